@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Parvela needs to build, run and test, skipping those already there.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build ccache pkg-config clang clang-format
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-image-formats-plugins fonts-dejavu-core
+  libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-dbfread python3-dbf sqlite3 poppler-utils xvfb xauth
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+"${sudo_cmd[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Result.h"
+#include "Schema.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbf {
+
+// Gives the filter the values of the record under test.
+class FieldReader
+{
+public:
+    virtual ~FieldReader() = default;
+    // UTF-8, right-trimmed; numbers as decimal text; logicals "T", "F" or "" (never set).
+    virtual std::string value(int fieldIndex) const = 0;
+};
+
+// A parsed record filter:  field op literal  joined by And/Or (any letter case, And binds tighter),
+// parentheses; literals quoted ('...', '' for a quote) or bare numbers/true/false; a trailing * in
+// a literal means "begins with"; [FIELD NAME] brackets a field name that holds blanks.
+class Filter
+{
+public:
+    Filter();
+    ~Filter();
+    Filter(Filter&&) noexcept;
+    Filter& operator=(Filter&&) noexcept;
+
+    // FilterSyntax (or NoSuchField) with a reason in the message when the text is refused.
+    static Result parse(std::string_view expression, const std::vector<FieldDef>& fields, Filter& out);
+
+    bool isEmpty() const; // an empty expression accepts every record
+    bool matches(const FieldReader& record, bool caseInsensitive) const;
+
+private:
+    struct Node;
+    std::unique_ptr<Node> m_root;
+};
+
+} // namespace dbf

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Schema.h"
+#include "Table.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbf {
+
+enum class KeyKind { Text, Number };
+
+// The engine's working form of one tag: the record numbers of the table in key order (equal keys
+// by record number). Keys are not stored; they are read from the records through the key function,
+// so memory stays at four bytes a record. Deleted records stay in the index; cursors skip them.
+class Index
+{
+public:
+    // key(recno): for Text the UTF-8 key (fields concatenated with their padding, right-trimmed),
+    // for Number the field's decimal text.
+    using KeyFn = std::function<std::string(RecNo)>;
+
+    Index(TagDef def, KeyKind kind, KeyFn key);
+
+    const TagDef& def() const { return m_def; }
+    KeyKind kind() const { return m_kind; }
+
+    void build(RecNo recordCount);          // records 1..recordCount
+    void assign(std::vector<RecNo> order);  // an order already known (from a current .mdx)
+    void insert(RecNo recno);               // the record's key is readable through the key function
+    void erase(RecNo recno);                // call while the record still holds its old key
+    void clear();
+
+    const std::vector<RecNo>& order() const { return m_order; }
+    size_t size() const { return m_order.size(); }
+    // First position whose key is not less than key (size() when none).
+    size_t lowerBound(std::string_view key) const;
+    // Whether the record at pos has exactly this key (trailing blanks ignored for text).
+    bool keyEquals(size_t pos, std::string_view key) const;
+    // Compare two keys of this tag's kind.
+    int compareKeys(std::string_view a, std::string_view b) const;
+
+private:
+    TagDef m_def;
+    KeyKind m_kind;
+    KeyFn m_key;
+    std::vector<RecNo> m_order;
+};
+
+} // namespace dbf

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Result.h"
+#include "Schema.h"
+#include "Table.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dbf {
+
+class FileSystem;
+
+// What ties a .mdx to the .dbf it was written for. A .mdx whose stamp does not match the .dbf on
+// disk (another tool changed the data, or the program stopped before it closed the table) is stale.
+struct MdxStamp
+{
+    uint64_t dbfSize = 0;
+    int64_t dbfMtimeNs = 0;
+    uint32_t recordCount = 0;
+};
+
+// One tag as written to / read from a dBase IV production index.
+struct MdxTag
+{
+    TagDef def;
+    KeyKind kind = KeyKind::Text; // Text -> type 'C' keys, Number -> type 'N' (dBase BCD) keys
+    int keyLength = 0;            // bytes of a key in the file (character keys: sum of field widths)
+    std::vector<RecNo> order;     // records in key order
+};
+
+// Writes a genuine dBase IV .mdx (file header, tag table, one B-tree per tag) through a temporary
+// file, fsync and rename. rawKey(tagIndex, recno) gives the key bytes as stored in the file: the
+// character fields' raw code-page bytes, or the number for numeric tags as decimal text.
+Result writeMdx(FileSystem& fs, const std::string& mdxPath, const std::vector<MdxTag>& tags,
+                const std::function<std::string(size_t tagIndex, RecNo recno)>& rawKey,
+                const MdxStamp& stamp);
+
+// Reads tag names, key expressions and each tag's record order from a .mdx written by writeMdx (or
+// a tag list from another writer's file; then orders may be empty and the caller rebuilds).
+Result readMdx(FileSystem& fs, const std::string& mdxPath, std::vector<MdxTag>& tags, MdxStamp& stamp);
+
+} // namespace dbf

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "Result.h"
+#include "Schema.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbf {
+
+class FileSystem;
+
+// Record numbers are the 1-based physical positions in the .dbf file.
+using RecNo = uint32_t;
+constexpr RecNo NoRecord = 0;
+
+enum class TableState { Inactive, Browse, Edit, Insert };
+enum class OpenMode { Shared, Exclusive };
+
+// Events a table reports. Before-events can refuse the operation: a hook returning false aborts it
+// silently (the operation returns ErrorCode::Aborted and the table stays as it was).
+enum class TableEvent {
+    BeforeInsert, AfterInsert,
+    BeforeEdit, AfterEdit,
+    BeforePost, AfterPost,
+    BeforeCancel, AfterCancel,
+    BeforeDelete, AfterDelete,
+    AfterScroll,     // the current record changed (also after open, first, find, ...)
+    AfterOpen, BeforeClose, AfterClose,
+    LayoutChanged,   // the visible record set or its order changed: tag, filter, link, show-deleted,
+                     // pack, empty, reindex (models reset on this)
+    RecordChanged,   // a record's content changed in place (post of an edit, delete, undelete)
+};
+
+using HookId = int;
+
+// One cursor on one dBase file set (.dbf, .dbt, .mdx). The data module owns one per table and every
+// dialog shares it: one current record, one active tag, one filter, one master link.
+//
+// Text crosses this API as UTF-8; the files hold Windows-1250 (or the code page of a foreign table).
+// No operation throws; failures come back as Result values.
+class Table
+{
+public:
+    // fs: the file system to use; nullptr = the real one. The table does not own it.
+    explicit Table(FileSystem* fs = nullptr);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // ---- file set ------------------------------------------------------------------------------
+    // Creates an empty file set (fails with AlreadyExists if the .dbf is there). Memo fields get a
+    // .dbt, tags a .mdx.
+    static Result create(const std::string& dbfPath, const TableSchema& schema, FileSystem* fs = nullptr);
+    // A table that lives only in memory (local SQL results, scratch work). Open, shared, empty.
+    static std::unique_ptr<Table> createInMemory(const TableSchema& schema);
+
+    // The .dbf path, relative to the working directory or absolute. Only while closed.
+    Result setFileName(const std::string& dbfPath);
+    const std::string& fileName() const;
+    // Tag definitions to use when the .mdx is missing, stale or lacks a tag (the catalogue's).
+    // Without them the tags found in a current .mdx are used.
+    void setTagDefinitions(std::vector<TagDef> tags);
+
+    Result open(OpenMode mode = OpenMode::Shared);
+    Result close(); // posts a pending edit first; rewrites the .mdx when it is out of date
+    bool isOpen() const;
+    bool isExclusive() const;
+    bool isInMemory() const;
+    TableState state() const;
+
+    // ---- structure -----------------------------------------------------------------------------
+    const std::vector<FieldDef>& fields() const;
+    int fieldIndex(std::string_view name) const; // case-insensitive; -1 when absent
+    std::vector<TagDef> tags() const;
+    uint8_t versionByte() const;   // 0x03, 0x83, 0x8B ...
+    uint8_t languageDriver() const; // header byte 29
+    std::string codePageName() const; // "windows-1250", "ibm-852", ...
+
+    // ---- order and search ----------------------------------------------------------------------
+    Result setTag(std::string_view name); // "" = physical order; moves to the first record
+    const std::string& tag() const;
+    // Exact: true and positioned on the first visible record whose key equals value; false and the
+    // position unchanged otherwise. Nearest: the first visible record whose key is not less than
+    // value (eof when none). Numeric tags take the value as a decimal number text.
+    bool findKey(std::string_view value);
+    bool findNearest(std::string_view value);
+
+    // ---- navigation ----------------------------------------------------------------------------
+    // Moving off a record that is being edited or inserted posts it first; if that post fails the
+    // move does not happen and the post's result is returned.
+    Result first();
+    Result last();
+    Result next();  // past the last record: stays on it, eof() becomes true
+    Result prior(); // before the first: stays on it, bof() becomes true
+    bool eof() const;
+    bool bof() const;
+    bool isEmpty() const; // no visible record
+    RecNo recNo() const;  // current record, NoRecord when none
+    Result gotoRecord(RecNo recno); // must be visible through filter and link
+
+    // Records visible through filter, link and deleted-state, in the active order.
+    int64_t recordCount() const;
+    // Records in the file, deleted ones included (the .dbf header's count).
+    int64_t physicalCount() const;
+    // Random access for models: the n-th visible record (0-based) and back; no cursor movement.
+    RecNo recordAt(int64_t row) const;
+    int64_t rowOf(RecNo recno) const; // -1 when not visible
+    int64_t currentRow() const;
+
+    // ---- editing -------------------------------------------------------------------------------
+    Result insert(); // new blank current record (not in the file until post)
+    Result append() { return insert(); }
+    Result edit();
+    Result post();
+    Result cancel();
+    Result remove(); // soft delete of the current record
+    Result refresh(); // re-read the current record from the file, dropping nothing committed
+    Result empty();   // delete every record physically (needs exclusive access unless in memory)
+
+    // Durability: outside a batch every successful post is on disk (fsync'ed) before it returns.
+    // Inside a batch the posts become durable together at commitBatch (or are rolled back on a
+    // crash before it). Used by bulk writers such as the synthetic book generator.
+    Result beginBatch();
+    Result commitBatch();
+
+    // ---- fields of the current record (or of the record being edited/inserted) ----------------
+    // Reading an unknown field gives an empty value; writing one returns NoSuchField.
+    std::string text(std::string_view field) const;    // right-trimmed; numbers as decimal text
+    int64_t integer(std::string_view field) const;     // 0 when blank or not a number
+    std::optional<bool> logical(std::string_view field) const; // nullopt = never set
+    std::string memo(std::string_view field) const;    // memo text or blob bytes, byte-exact
+    bool isBlank(std::string_view field) const;
+
+    Result setText(std::string_view field, std::string_view value); // cut to the field width
+    Result setInteger(std::string_view field, int64_t value);
+    Result setLogical(std::string_view field, std::optional<bool> value);
+    Result setMemo(std::string_view field, std::string_view bytes);
+    Result clearField(std::string_view field);
+
+    // Reading any visible record without moving the cursor (models, reports, SQL).
+    std::string textAt(RecNo recno, int fieldIndex) const;
+    std::string memoAt(RecNo recno, int fieldIndex) const;
+    bool isDeletedAt(RecNo recno) const;
+
+    // ---- filter --------------------------------------------------------------------------------
+    // The expression is checked when set (FilterSyntax / NoSuchField with a reason); the previous
+    // filter stays when it is refused. Takes effect while filtered() is on.
+    Result setFilter(std::string_view expression);
+    const std::string& filter() const;
+    void setFiltered(bool on);
+    bool filtered() const;
+    void setFilterCaseInsensitive(bool on);
+    bool filterCaseInsensitive() const;
+
+    // ---- master-detail link -------------------------------------------------------------------
+    // While linked this table shows only the records whose field equals the master's current value
+    // of the same field, and follows the master as it moves. nullptr cuts the link.
+    Result setMaster(Table* master, std::string_view field = "ISZ");
+    Table* master() const;
+    const std::string& masterField() const;
+
+    // ---- hooks ---------------------------------------------------------------------------------
+    // Several hooks per event run in the order added. A before-hook returns false to abort.
+    HookId addHook(TableEvent event, std::function<bool(Table&)> hook);
+    void removeHook(HookId id);
+
+    // ---- deleted records and maintenance ------------------------------------------------------
+    void setShowDeleted(bool on);
+    bool showDeleted() const;
+    bool isDeleted() const;  // the current record carries the deletion mark
+    Result undelete();       // NotDeleted when the current record is live
+    Result pack();           // needs exclusive access
+    Result reindex();        // needs exclusive access; rebuilds every tag and the .mdx
+    // Renames the closed table's file set to newBase + ".dbf"/".dbt"/".mdx" (same folder unless
+    // newBase holds a folder) and points the table at it.
+    Result rename(const std::string& newBase);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace dbf
