@@ -10,6 +10,8 @@
 
 namespace dbf {
 
+struct FilterNode;
+
 // Gives the filter the values of the record under test.
 class FieldReader
 {
@@ -30,15 +32,15 @@ public:
     Filter(Filter&&) noexcept;
     Filter& operator=(Filter&&) noexcept;
 
-    // FilterSyntax (or NoSuchField) with a reason in the message when the text is refused.
+    // FilterSyntax (or NoSuchField) with a reason in the message when the text is refused; out then
+    // stays as it was.
     static Result parse(std::string_view expression, const std::vector<FieldDef>& fields, Filter& out);
 
     bool isEmpty() const; // an empty expression accepts every record
     bool matches(const FieldReader& record, bool caseInsensitive) const;
 
 private:
-    struct Node;
-    std::unique_ptr<Node> m_root;
+    std::unique_ptr<FilterNode> m_root; // null: no condition
 };
 
 } // namespace dbf

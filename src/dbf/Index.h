@@ -10,7 +10,11 @@
 
 namespace dbf {
 
-enum class KeyKind { Text, Number };
+enum class KeyKind
+{
+    Text,
+    Number
+};
 
 // The engine's working form of one tag: the record numbers of the table in key order (equal keys
 // by record number). Keys are not stored; they are read from the records through the key function,
@@ -27,10 +31,10 @@ public:
     const TagDef& def() const { return m_def; }
     KeyKind kind() const { return m_kind; }
 
-    void build(RecNo recordCount);          // records 1..recordCount
-    void assign(std::vector<RecNo> order);  // an order already known (from a current .mdx)
-    void insert(RecNo recno);               // the record's key is readable through the key function
-    void erase(RecNo recno);                // call while the record still holds its old key
+    void build(RecNo recordCount);         // records 1..recordCount
+    void assign(std::vector<RecNo> order); // an order already known (from a current .mdx)
+    void insert(RecNo recno);              // the record's key is readable through the key function
+    void erase(RecNo recno);               // call while the record still holds its old key
     void clear();
 
     const std::vector<RecNo>& order() const { return m_order; }
@@ -43,6 +47,9 @@ public:
     int compareKeys(std::string_view a, std::string_view b) const;
 
 private:
+    // Where the record with this key belongs (or is): equal keys in record-number order.
+    size_t positionFor(const std::string& key, RecNo recno) const;
+
     TagDef m_def;
     KeyKind m_kind;
     KeyFn m_key;

@@ -24,7 +24,10 @@ using SqlParams = std::map<std::string, SqlParam>;
 // T is a bare name or a quoted identifier ('Book''s_Ikt' or "..."), resolved to T + ".dbf" in dir
 // without regard to letter case. The result is an in-memory table with the columns F and
 // "COUNT OF F", one row per value in ascending order; blank values are null (counted as 0, their
-// group first). Anything else is refused with SqlSyntax naming what is not supported.
+// group first). Anything else is refused with SqlSyntax naming what is not supported; a table name
+// that is not a plain name of dir (a path, "..") too. NoSuchTable / NoSuchField when the table or
+// field is missing, InvalidParam when a parameter has no value or one the field cannot take.
+// result is set only on success.
 Result runLocalSql(const std::string& dir, std::string_view query, const SqlParams& params,
                    std::unique_ptr<Table>& result, FileSystem* fs = nullptr);
 

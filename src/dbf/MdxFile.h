@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Index.h"
 #include "Result.h"
 #include "Schema.h"
 #include "Table.h"
@@ -27,7 +28,8 @@ struct MdxTag
 {
     TagDef def;
     KeyKind kind = KeyKind::Text; // Text -> type 'C' keys, Number -> type 'N' (dBase BCD) keys
-    int keyLength = 0;            // bytes of a key in the file (character keys: sum of field widths)
+    int keyLength = 0;            // bytes of a key in the file: character keys the sum of the field
+                                  // widths; numeric keys are always 12 (ignored when writing)
     std::vector<RecNo> order;     // records in key order
 };
 
@@ -38,8 +40,10 @@ Result writeMdx(FileSystem& fs, const std::string& mdxPath, const std::vector<Md
                 const std::function<std::string(size_t tagIndex, RecNo recno)>& rawKey,
                 const MdxStamp& stamp);
 
-// Reads tag names, key expressions and each tag's record order from a .mdx written by writeMdx (or
-// a tag list from another writer's file; then orders may be empty and the caller rebuilds).
+// Reads tag names, key expressions and each tag's record order from a .mdx written by writeMdx;
+// every order is checked to hold each record 1..stamp.recordCount exactly once. From another
+// writer's file only the tag list comes back: orders empty, stamp all zero (the caller rebuilds).
+// A short, damaged or nonsensical file gives Corrupt; a missing one the file system's result.
 Result readMdx(FileSystem& fs, const std::string& mdxPath, std::vector<MdxTag>& tags, MdxStamp& stamp);
 
 } // namespace dbf

@@ -83,7 +83,10 @@ public:
     std::string codePageName() const; // "windows-1250", "ibm-852", ...
 
     // ---- order and search ----------------------------------------------------------------------
-    Result setTag(std::string_view name); // "" = physical order; moves to the first record
+    // "" = physical order; moves to the first record. On a closed table the choice is kept for the
+    // next open (a tag the table lacks then gives its first tag); an open table keeps its tag
+    // across close and open.
+    Result setTag(std::string_view name);
     const std::string& tag() const;
     // Exact: true and positioned on the first visible record whose key equals value; false and the
     // position unchanged otherwise. Nearest: the first visible record whose key is not less than
@@ -134,7 +137,9 @@ public:
     std::string text(std::string_view field) const;    // right-trimmed; numbers as decimal text
     int64_t integer(std::string_view field) const;     // 0 when blank or not a number
     std::optional<bool> logical(std::string_view field) const; // nullopt = never set
-    std::string memo(std::string_view field) const;    // memo text or blob bytes, byte-exact
+    // The memo's bytes exactly as stored (blobs, or text kept as given). Memo *text* in the table's
+    // code page goes through text()/setText() instead, which convert it like any text field.
+    std::string memo(std::string_view field) const;
     bool isBlank(std::string_view field) const;
 
     Result setText(std::string_view field, std::string_view value); // cut to the field width

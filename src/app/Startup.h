@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ErrorHandler.h"
+#include "ui/services/ServicesRuleHost.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace data {
+class DataModule;
+}
+
+namespace app {
+
+class MainWindow;
+class TodayTasksCheck;
+
+// Brings the program up in its program directory: the data module with every table (made when
+// missing), the error handler, the main window; and, once the window is on screen, records the
+// program directory, starts with no book chosen and looks for today's pending deadline tasks.
+class Startup : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Startup(const QString& programDir);
+    ~Startup() override;
+
+    // false (after telling the user) when the tables cannot be made or opened.
+    bool start();
+
+    data::DataModule& data() { return *m_data; }
+    MainWindow& mainWindow() { return *m_window; }
+    ErrorHandler& errorHandler() { return m_errors; }
+    TodayTasksCheck& todayTasks() { return *m_todayTasks; }
+
+signals:
+    // The first-show steps are done (the window is up and today's tasks were looked at).
+    void ready();
+
+private:
+    void registerCommands();
+    void onFirstShown();
+
+    QString m_programDir;
+    ui::ServicesRuleHost m_ruleHost;
+    ErrorHandler m_errors;
+    std::unique_ptr<data::DataModule> m_data;
+    std::unique_ptr<TodayTasksCheck> m_todayTasks;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace app

@@ -1,0 +1,121 @@
+#include "BookListDialog.h"
+
+#include "BookNoteDialog.h"
+
+#include "dbf/Table.h"
+#include "ui/RecordCounter.h"
+#include "ui/TableModel.h"
+#include "ui/services/Services.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace books {
+
+const BookListDialog::Kind& BookListDialog::choice()
+{
+    static const Kind kind{"TForm29", QT_TR_NOOP("Iktatókönyv választás:"),
+                           QT_TR_NOOP("Választható iktató könyvek száma"), QT_TR_NOOP("Kiválaszt"), nullptr};
+    return kind;
+}
+
+const BookListDialog::Kind& BookListDialog::closing()
+{
+    static const Kind kind{"TForm27", QT_TR_NOOP("Iktatókönyv lezárása:"),
+                           QT_TR_NOOP("Nyitott iktató könyvek száma"), QT_TR_NOOP("Lezárás"), "LEZVA=false"};
+    return kind;
+}
+
+BookListDialog::BookListDialog(const Kind& kind, dbf::Table& books, BookNoteDialog& note,
+                               std::function<void()> action, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_books(books), m_note(note), m_run(std::move(action))
+{
+    setObjectName(QLatin1String(kind.objectName));
+    setWindowTitle(tr(kind.caption));
+
+    m_model = new ui::TableModel(books,
+                                 {{QStringLiteral("AZ"), tr("Azonosító")},
+                                  {QStringLiteral("ELOT"), tr("Előtag")},
+                                  {QStringLiteral("UTOT"), tr("Utótag")},
+                                  {QStringLiteral("UTFOSZ"), tr("Utolsó főszám")},
+                                  {QStringLiteral("LEZVA"), tr("Lezárva")},
+                                  {QStringLiteral("LETRH"), tr("Létrehozva")},
+                                  {QStringLiteral("LEZVAD"), tr("Lezárva")}},
+                                 this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_model->attachView(m_grid);
+
+    m_counter = new ui::RecordCounter(this);
+    m_counter->setTable(&books);
+    m_action = new QPushButton(tr(kind.actionText), this);
+    m_action->setObjectName(QStringLiteral("BitBtn1"));
+    auto* finish = new QPushButton(tr("Befejezés"), this);
+    finish->setObjectName(QStringLiteral("BitBtn2"));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(tr(kind.counterLabel), this));
+    bottom->addWidget(m_counter);
+    bottom->addStretch();
+    bottom->addWidget(m_action);
+    bottom->addWidget(finish);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+    layout->addLayout(bottom);
+
+    connect(m_grid, &QTableView::doubleClicked, this, &BookListDialog::showNote);
+    connect(m_action, &QPushButton::clicked, this, [this] {
+        if (!m_books.isEmpty()) m_run();
+        refresh();
+    });
+    connect(finish, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+BookListDialog::~BookListDialog() = default;
+
+void BookListDialog::showEvent(QShowEvent* event)
+{
+    m_savedFilter = m_books.filter();
+    m_savedFiltered = m_books.filtered();
+    if (m_kind.filter) {
+        m_books.setFilter(m_kind.filter);
+        m_books.setFiltered(true);
+    } else {
+        m_books.setFiltered(false);
+    }
+    m_books.setTag("AZ");
+    m_model->reload();
+    refresh();
+    QDialog::showEvent(event);
+}
+
+void BookListDialog::hideEvent(QHideEvent* event)
+{
+    m_books.setFilter(m_savedFilter);
+    m_books.setFiltered(m_savedFiltered);
+    QDialog::hideEvent(event);
+}
+
+void BookListDialog::refresh()
+{
+    m_counter->refresh();
+    m_action->setEnabled(m_books.isOpen() && !m_books.isEmpty());
+}
+
+void BookListDialog::showNote()
+{
+    if (!m_books.isOpen() || m_books.isEmpty()) {
+        ui::services().message(tr("Figyelem:"), tr("Nem hajtható végre !!!"));
+        return;
+    }
+    m_note.exec();
+}
+
+} // namespace books

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "CurrentBookHooks.h"
+#include "NewBook.h"
+
+#include "dbf/Result.h"
+
+#include <QString>
+
+namespace data {
+class DataModule;
+}
+
+namespace dbf {
+class Table;
+}
+
+namespace books {
+
+// The life of a registration book without any widget: creating its catalogue record and its four
+// tables from the templates, choosing it as the current book, and closing it. Every refusal and
+// failure is told to the user through the services with the program's messages; the methods return
+// whether the step went through.
+class BookService
+{
+public:
+    BookService(data::DataModule& data, CurrentBookHooks hooks);
+
+    static constexpr int MaxIdentifierLength = 15;
+
+    bool create(const NewBook& book);
+    // Chooses the book of the catalogue's current record. Until the book's files are known to be
+    // there nothing changes, so a book chosen before stays chosen.
+    bool chooseCurrent();
+    // Closes the book of the catalogue's current record; false when the user declined or it failed.
+    bool closeCurrent();
+
+    // Whether the open registration table belongs to the book with this identifier.
+    bool isCurrentBook(const QString& identifier) const;
+    // The identifier becomes part of file names, so some characters may not appear in it.
+    static bool hasForbiddenCharacter(const QString& identifier);
+
+private:
+    bool identifierTaken(const QString& identifier);
+    bool addCatalogueRecord(const NewBook& book);
+    bool copyTemplates(const QString& programDir);
+    bool renameCopies(const QString& programDir, const QString& identifier);
+    bool markClosed();
+    void reportEngineError(const QString& caption, const dbf::Result& result);
+
+    data::DataModule& m_data;
+    dbf::Table& m_books;
+    CurrentBookHooks m_hooks;
+};
+
+} // namespace books

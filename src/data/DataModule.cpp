@@ -1,0 +1,216 @@
+#include "DataModule.h"
+
+#include "Config.h"
+#include "RuleHost.h"
+#include "StarterContent.h"
+#include "TableCatalogue.h"
+#include "TableRules.h"
+
+#include "dbf/FileSystem.h"
+
+#include <QDir>
+
+#include <array>
+
+namespace data {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> BookTables = {"tbl_Ikt", "tbl_Ikt_All", "tbl_Ikt_Ball",
+                                                        "tbl_Ikt_Tet"};
+constexpr std::array<std::string_view, 3> BookDetails = {"tbl_Ikt_All", "tbl_Ikt_Ball", "tbl_Ikt_Tet"};
+
+// Keeps the first failure of a sequence of steps that all run.
+void keepFirst(dbf::Result& first, dbf::Result r)
+{
+    if (first && !r) first = std::move(r);
+}
+
+dbf::Result withFile(dbf::Result r, const std::string& path)
+{
+    if (r) return r;
+    return {r.code(), path + ": " + (r.message().empty() ? std::string(r.name()) : r.message())};
+}
+
+// The file set of a table beside its .dbf.
+std::array<std::string, 3> fileSet(const std::string& dbfPath)
+{
+    const std::string base = dbfPath.substr(0, dbfPath.size() - 4);
+    return {dbfPath, base + ".mdx", base + ".dbt"};
+}
+
+} // namespace
+
+DataModule::DataModule(const QString& programDir, RuleHost& host, dbf::FileSystem* fs)
+    : m_programDir(QDir::cleanPath(programDir)), m_host(host), m_fs(fs)
+{
+    for (const TableEntry& entry : TableCatalogue::entries()) {
+        auto table = std::make_unique<dbf::Table>(fs);
+        table->setTagDefinitions(entry.schema.tags);
+        m_tables.emplace(entry.objectName, std::move(table));
+    }
+    m_config = std::make_unique<Config>(table("tbl_Config"), host);
+}
+
+DataModule::~DataModule()
+{
+    // Hooks refer to this module, so every table is closed while it is still whole.
+    closeBook();
+    for (auto& [name, table] : m_tables)
+        table->close();
+}
+
+// File names are matched without regard to letter case (tables may come from systems that do not
+// keep it), so an existing "config.dbf" is used rather than a second "Config.DBF" made beside it.
+std::string DataModule::path(std::string_view relativeName) const
+{
+    QString resolved = m_programDir;
+    const QStringList parts = QString::fromUtf8(relativeName.data(), qsizetype(relativeName.size()))
+                                  .split(u'/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const QDir dir(resolved);
+        QString found = part;
+        if (!dir.exists(part)) {
+            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            for (const QString& entry : entries) {
+                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                    found = entry;
+                    break;
+                }
+            }
+        }
+        resolved += u'/' + found;
+    }
+    return resolved.toStdString();
+}
+
+dbf::Table& DataModule::table(std::string_view objectName)
+{
+    auto it = m_tables.find(objectName);
+    if (it == m_tables.end())
+        qFatal("DataModule: no table object named %.*s", int(objectName.size()), objectName.data());
+    return *it->second;
+}
+
+bool DataModule::hasTable(std::string_view objectName) const
+{
+    return m_tables.find(objectName) != m_tables.end();
+}
+
+dbf::Result DataModule::openProgramTable(const TableEntry& entry)
+{
+    dbf::FileSystem& fs = m_fs ? *m_fs : dbf::FileSystem::native();
+    const std::string file = path(entry.fileName);
+    const bool created = !fs.exists(file);
+    if (created) {
+        if (auto r = dbf::Table::create(file, entry.schema, m_fs); !r) return withFile(r, file);
+    }
+    dbf::Table& t = table(entry.objectName);
+    dbf::Result r = t.setFileName(file);
+    if (r) r = t.open();
+    if (r && !entry.schema.tags.empty()) r = t.setTag(entry.schema.tags.front().name);
+    if (r && created) r = StarterContent::fill(entry.objectName, t);
+    if (!r && created) {
+        // A table that could not get its starter content is removed, so the next start makes it
+        // again instead of keeping it half filled.
+        t.close();
+        for (const std::string& part : fileSet(file)) {
+            if (fs.exists(part)) fs.unlink(part);
+        }
+    }
+    return withFile(r, file);
+}
+
+dbf::Result DataModule::start()
+{
+    dbf::Result first = createMissingTemplates();
+    for (const TableEntry& entry : TableCatalogue::entries()) {
+        if (entry.kind == TableKind::Program) keepFirst(first, openProgramTable(entry));
+    }
+    if (!m_rulesInstalled) {
+        TableRules::install(*this);
+        m_rulesInstalled = true;
+    }
+    return first;
+}
+
+dbf::Result DataModule::createMissingTemplates()
+{
+    dbf::FileSystem& fs = m_fs ? *m_fs : dbf::FileSystem::native();
+    dbf::Result first;
+    if (!QDir(m_programDir).mkpath(QString::fromStdString(path("Base"))))
+        keepFirst(first, {dbf::ErrorCode::IoError, path("Base") + ": cannot create the folder"});
+    for (const TableEntry& entry : TableCatalogue::entries()) {
+        if (entry.kind != TableKind::Book) continue;
+        const std::string file = path(entry.templateFile);
+        if (!fs.exists(file)) keepFirst(first, withFile(dbf::Table::create(file, entry.schema, m_fs), file));
+    }
+    return first;
+}
+
+bool DataModule::isValidBookIdentifier(const QString& identifier)
+{
+    const QString id = identifier.trimmed();
+    if (id.isEmpty() || id == u"." || id == u"..") return false;
+    for (QChar c : id) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) return false;
+    }
+    return true;
+}
+
+QString DataModule::bookFileName(const QString& identifier, std::string_view objectName)
+{
+    const TableEntry* entry = TableCatalogue::find(objectName);
+    if (!entry || entry->kind == TableKind::Program || !isValidBookIdentifier(identifier)) return {};
+    return identifier.trimmed() + QString::fromStdString(entry->fileName);
+}
+
+dbf::Result DataModule::openBook(const QString& identifier)
+{
+    if (auto r = closeBook(); !r) return r;
+    if (!isValidBookIdentifier(identifier))
+        return {dbf::ErrorCode::InvalidParam, "not a usable book identifier"};
+
+    dbf::Result r;
+    for (std::string_view name : BookTables) {
+        dbf::Table& t = table(name);
+        const std::string file = path(bookFileName(identifier, name).toStdString());
+        r = t.setFileName(file);
+        if (r) r = t.open();
+        if (r) r = t.setTag("ISZ");
+        if (!r) {
+            r = withFile(r, file);
+            break;
+        }
+    }
+    for (std::string_view name : BookDetails) {
+        if (r) r = table(name).setMaster(&table("tbl_Ikt"), "ISZ");
+    }
+    if (!r) closeBook();
+    return r;
+}
+
+dbf::Result DataModule::closeBook()
+{
+    dbf::Result first;
+    for (std::string_view name : BookDetails)
+        table(name).setMaster(nullptr);
+    // Details first: closing the registrations must not move linked tables that are going away.
+    for (auto it = BookTables.rbegin(); it != BookTables.rend(); ++it) {
+        dbf::Table& t = table(*it);
+        if (t.isOpen()) keepFirst(first, t.close());
+        keepFirst(first, t.setFileName({}));
+    }
+    return first;
+}
+
+bool DataModule::bookTablesOpen() const
+{
+    for (std::string_view name : BookTables) {
+        auto it = m_tables.find(name);
+        if (it == m_tables.end() || !it->second->isOpen()) return false;
+    }
+    return true;
+}
+
+} // namespace data

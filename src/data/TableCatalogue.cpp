@@ -1,0 +1,248 @@
+#include "TableCatalogue.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace data {
+
+namespace {
+
+using dbf::FieldDef;
+using dbf::FieldType;
+using dbf::TagDef;
+
+// Widths the catalogue leaves open: code-list values, dates "ÉÉÉÉ.HH.NN", times "HH:MM",
+// registration numbers (prefix, two seven-digit numbers and suffix joined by hyphens), counts and
+// file sizes.
+constexpr uint8_t CodeWidth = 30;
+constexpr uint8_t DateWidth = 10;
+constexpr uint8_t TimeWidth = 5;
+constexpr uint8_t IszWidth = 27;
+constexpr uint8_t PartnerWidth = 40;   // a partner may be renamed to 40 characters
+constexpr uint8_t FileNameWidth = 100; // dBase IV keys hold at most 100 characters
+constexpr uint8_t PathWidth = 254;
+constexpr uint8_t IntegerWidth = 10;
+constexpr uint8_t SizeWidth = 15;
+
+FieldDef text(std::string name, uint8_t width)
+{
+    return {std::move(name), FieldType::Character, width, 0};
+}
+FieldDef integer(std::string name, uint8_t width = IntegerWidth)
+{
+    return {std::move(name), FieldType::Numeric, width, 0};
+}
+FieldDef logical(std::string name)
+{
+    return {std::move(name), FieldType::Logical, 1, 0};
+}
+FieldDef memo(std::string name)
+{
+    return {std::move(name), FieldType::Memo, 10, 0};
+}
+
+// Tags named after the one field they order by.
+std::vector<TagDef> tagsOn(std::initializer_list<const char*> fields)
+{
+    std::vector<TagDef> tags;
+    for (const char* field : fields)
+        tags.push_back({field, {field}});
+    return tags;
+}
+
+dbf::TableSchema codeList(const char* field)
+{
+    return {{text(field, CodeWidth)}, tagsOn({field})};
+}
+
+dbf::TableSchema registrationLayout()
+{
+    return {
+        {text("ISZ", IszWidth),
+         text("ELOT", 5),
+         integer("FOSZ"),
+         integer("ALSZ"),
+         text("UTOT", 5),
+         text("TIP", CodeWidth),
+         text("IRANY", CodeWidth),
+         text("ERKDAT", DateWidth),
+         text("ERKMOD", CodeWidth),
+         text("TOVDAT", DateWidth),
+         text("TOVMOD", CodeWidth),
+         text("PARTNER", PartnerWidth),
+         text("PARTNERUI", 35),
+         text("HIVSZ", 15),
+         text("CIM", 60),
+         text("TARGYA", 60),
+         text("TARGYB", 60),
+         text("TARGYC", 60),
+         text("ELOIR", IszWidth),
+         text("ELOIRET", 5),
+         integer("ELOIRFOSZ"),
+         integer("ELOIRALSZ"),
+         text("ELOIRUTOT", 5),
+         text("KSZO", 25),
+         text("HELYSZ", CodeWidth),
+         text("UINT", CodeWidth),
+         text("KMEGA", 35),
+         text("KMEGB", 35),
+         text("KMEGC", 35),
+         text("STATUSZ", CodeWidth),
+         text("IRJEL", CodeWidth),
+         text("MIDO", CodeWidth),
+         text("DOSSZA", 5),
+         text("DOSSZB", 5),
+         text("DOSSZC", 5),
+         text("IRLEAD", DateWidth),
+         text("UTEM", CodeWidth),
+         text("HIDO", DateWidth),
+         logical("SVE"),
+         logical("STORNO"),
+         memo("LEIR")},
+        tagsOn({"ISZ", "CIM", "ELOIR", "HIVSZ", "ERKDAT", "TOVDAT", "HIDO", "IRLEAD", "KSZO", "PARTNER"})};
+}
+
+std::vector<FieldDef> itemLineFields()
+{
+    return {text("A", 60), text("B", 60), text("C", 60), text("D", 60)};
+}
+
+std::vector<FieldDef> linkedFileFields()
+{
+    return {text("FILE", FileNameWidth), text("ELUT", PathWidth), text("FTIP", 30),
+            integer("FSIZE", SizeWidth), text("DNAME", 30),       text("UTMDAT", DateWidth)};
+}
+
+std::vector<FieldDef> storedFileFields()
+{
+    return {text("FILE", FileNameWidth), text("FTIP", 30), integer("FSIZE", SizeWidth), memo("ALL")};
+}
+
+std::vector<FieldDef> withIsz(std::vector<FieldDef> fields)
+{
+    fields.insert(fields.begin(), text("ISZ", IszWidth));
+    return fields;
+}
+
+std::vector<FieldDef> addressFields()
+{
+    return {text("NEV", 40),   text("TIP", 15), text("IRSZ", 4), text("TELEP", 40), text("UTCA", 25),
+            text("HAZSZ", 10), text("TEL", 15), text("FAX", 15), text("EMAIL", 30), text("WWW", 40)};
+}
+
+TableEntry program(std::string objectName, std::string fileName, dbf::TableSchema schema)
+{
+    return {std::move(objectName), TableKind::Program, std::move(fileName), {}, std::move(schema)};
+}
+
+std::vector<TableEntry> build()
+{
+    std::vector<TableEntry> e;
+    e.push_back(program("tbl_Config", "Config.DBF", {{text("A", 10), text("B", PathWidth)}, tagsOn({"A"})}));
+    e.push_back(
+        program("tbl_Iktkonyv", "Iktkonyv.dbf",
+                {{text("AZ", 15), text("ELOT", 5), text("UTOT", 5), integer("UTFOSZ"), logical("LEZVA"),
+                  text("LETRH", DateWidth), text("LEZVAD", DateWidth), memo("LEIR")},
+                 tagsOn({"AZ"})}));
+    e.push_back(program("tbl_T_Tip", "Tip.dbf", codeList("TIP")));
+    e.push_back(program("tbl_T_Irany", "Irany.dbf", codeList("IRANY")));
+    e.push_back(program("tbl_T_Erkmod", "Erkmod.dbf", codeList("ERKMOD")));
+    e.push_back(program("tbl_T_Tovmod", "Tovmod.dbf", codeList("TOVMOD")));
+    e.push_back(program("tbl_T_Helysz", "Helysz.dbf", codeList("HELYSZ")));
+    e.push_back(program("tbl_T_Uint", "Uint.dbf", codeList("UINT")));
+    e.push_back(program("tbl_T_Statusz", "Statusz.dbf", codeList("STATUSZ")));
+    e.push_back(program("tbl_T_Irjel", "Irjel.dbf", codeList("IRJEL")));
+    e.push_back(
+        program("tbl_T_Mido", "Mido.DBF", {{text("MIDO", CodeWidth), integer("NAPSZ")}, tagsOn({"MIDO"})}));
+    e.push_back(program("tbl_T_Utem", "Utem.dbf", codeList("UTEM")));
+    e.push_back(program("tbl_Irsz", "Irsz.DBF",
+                        {{text("IRSZ", 4), text("TELEP", 38), text("TELK", 4)}, tagsOn({"IRSZ", "TELEP"})}));
+    e.push_back(program("tbl_Orsz", "Orsz.dbf",
+                        {{text("MEGNEV", 31), text("KOD", 3), text("JEL", 3)}, tagsOn({"MEGNEV"})}));
+    // The meaning of a name runs to a couple of hundred characters.
+    e.push_back(program("tbl_Nevnap", "Nevn.DBF",
+                        {{text("NEV", 25), text("DAT", 5), text("LEIR", 254)}, tagsOn({"NEV", "DAT"})}));
+    e.push_back(program("tbl_T_Partner", "Partner.dbf",
+                        {{text("NEV", PartnerWidth), text("PTIP", 20), text("OKOD", 3), text("OMEGN", 31),
+                          text("OJEL", 3), text("KCIM", 60), text("IRSZ", 4), text("TELEP", 38),
+                          text("UTCA", 20), text("HAZSZ", 10), text("TEL", 18), text("FAX", 18),
+                          text("MTEL", 18), text("EMAIL", 25), text("INTERNET", 25), memo("LEIR")},
+                         tagsOn({"NEV"})}));
+    e.push_back(program("tbl_T_Partner_Ui", "Partner_uint.DBF",
+                        {{text("VNEV", 15), text("KNEV", 20), text("NEV", 35), text("PARTNER", PartnerWidth),
+                          text("BEOSZT", 15), text("OSZT", 20), text("IRODA", 10), text("FELETTES", 35),
+                          text("TITKAR", 35), text("TEL", 18), text("FAX", 18), text("MTEL", 18),
+                          text("EMAIL", 25), text("INTERNET", 25), text("NEVN", 5), memo("MEGJ")},
+                         tagsOn({"NEV"})}));
+    e.push_back(program("tbl_Cimtar", "Cimtar.DBF", {addressFields(), tagsOn({"NEV"})}));
+    e.push_back(program("tbl_Cimtar_Tmp", "Cimtar_Tmp.DBF", {addressFields(), {}}));
+    e.push_back(program("tbl_HInaplo", "Hinapl.dbf",
+                        {{text("DAT", DateWidth), text("TIME", TimeWidth), text("ISZ", IszWidth),
+                          text("SZOV", 50), memo("LEIR"), logical("OK")},
+                         {{"DATTIME", {"DAT", "TIME"}}, {"ISZ", {"ISZ"}}, {"SZOV", {"SZOV"}}}}));
+    // DAT holds the date text, a blank and the time with seconds.
+    e.push_back(program("tbl_M_naplo", "M_naplo.dbf",
+                        {{text("DAT", 19), text("MUC", 30), text("CFALL", PathWidth),
+                          integer("MERET", SizeWidth), logical("VEDELEM"), text("EREDM", 100)},
+                         tagsOn({"DAT"})}));
+    // IKTK holds the status-bar text "Iktató könyv: <identifier>.".
+    e.push_back(program("tbl_S_Naplo", "S_naplo.DBF",
+                        {{text("SDAT", DateWidth), text("IKTK", 40), text("FELT", 254), integer("DB"),
+                          integer("VDB"), logical("EGYEDI")},
+                         tagsOn({"SDAT"})}));
+    e.push_back(
+        program("tbl_Stat_tmp", "Stat_tmp.DBF", {{text("SZOV", 60), integer("TAR")}, tagsOn({"SZOV"})}));
+    e.push_back(program("tbl_Ikt_Tet_tmp", "Ikt_tet_tmp.dbf", {itemLineFields(), {}}));
+    e.push_back(program("tbl_Ikt_All_tmp", "Ikt_all_tmp.dbf", {linkedFileFields(), {}}));
+    e.push_back(program("tbl_Ikt_Ball_tmp", "Ikt_ball_tmp.dbf", {storedFileFields(), {}}));
+
+    std::vector<FieldDef> linked = withIsz(linkedFileFields());
+    linked.push_back(logical("ATM"));
+    const std::pair<const char*, TableEntry> books[] = {
+        {"b_Ikt", {"tbl_Ikt", TableKind::Book, "_Ikt.dbf", "Base/Ikt.dbf", registrationLayout()}},
+        {"b_Ikt_All",
+         {"tbl_Ikt_All",
+          TableKind::Book,
+          "_Ikt_all.dbf",
+          "Base/Ikt_all.dbf",
+          {linked, tagsOn({"ISZ", "FILE"})}}},
+        {"b_Ikt_Ball",
+         {"tbl_Ikt_Ball",
+          TableKind::Book,
+          "_Ikt_ball.dbf",
+          "Base/Ikt_ball.dbf",
+          {withIsz(storedFileFields()), tagsOn({"ISZ", "FILE"})}}},
+        {"b_Ikt_tet",
+         {"tbl_Ikt_Tet",
+          TableKind::Book,
+          "_Ikt_tet.dbf",
+          "Base/Ikt_tet.dbf",
+          {withIsz(itemLineFields()), tagsOn({"ISZ"})}}},
+    };
+    for (const auto& [twin, book] : books) {
+        e.push_back(book);
+        TableEntry aux = book;
+        aux.objectName = twin;
+        aux.kind = TableKind::Auxiliary;
+        e.push_back(std::move(aux));
+    }
+    return e;
+}
+
+} // namespace
+
+const std::vector<TableEntry>& TableCatalogue::entries()
+{
+    static const std::vector<TableEntry> catalogue = build();
+    return catalogue;
+}
+
+const TableEntry* TableCatalogue::find(std::string_view objectName)
+{
+    const auto& all = entries();
+    auto it =
+        std::find_if(all.begin(), all.end(), [&](const TableEntry& e) { return e.objectName == objectName; });
+    return it == all.end() ? nullptr : &*it;
+}
+
+} // namespace data

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "dbf/Schema.h"
+
+#include <string>
+
+namespace data {
+
+enum class TableKind
+{
+    Program,   // lives in the program directory, open for the whole run
+    Book,      // one of the four tables of the chosen registration book
+    Auxiliary, // a book table's twin used while a new book is being made
+};
+
+// One table object of the data module: its name, where its file lives and its layout.
+struct TableEntry
+{
+    std::string objectName; // "tbl_Config", "tbl_Ikt", "b_Ikt", ...
+    TableKind kind = TableKind::Program;
+    // Program tables: the file name in the program directory as the program writes it.
+    // Book and auxiliary tables: the ending that follows the book identifier ("_Ikt.dbf").
+    std::string fileName;
+    // Book tables: the empty template the book's file is copied from ("Base/Ikt.dbf").
+    std::string templateFile;
+    dbf::TableSchema schema;
+};
+
+} // namespace data

@@ -1,0 +1,142 @@
+#include "Journal.h"
+
+#include "ByteOrder.h"
+
+namespace dbf {
+
+namespace {
+
+constexpr std::string_view Magic = "PVJNL001";
+
+uint64_t checksum(std::string_view bytes)
+{
+    uint64_t h = 1469598103934665603ULL; // FNV-1a
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+void appendString(std::string& out, std::string_view s)
+{
+    appendLe32(out, static_cast<uint32_t>(s.size()));
+    out += s;
+}
+
+// Reads from a buffer without ever running past its end.
+class Reader
+{
+public:
+    explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
+    bool u8(uint8_t& v)
+    {
+        if (m_at + 1 > m_bytes.size()) return false;
+        v = static_cast<uint8_t>(m_bytes[m_at++]);
+        return true;
+    }
+    bool u32(uint32_t& v)
+    {
+        if (m_at + 4 > m_bytes.size()) return false;
+        v = readLe32(m_bytes, m_at);
+        m_at += 4;
+        return true;
+    }
+    bool u64(uint64_t& v)
+    {
+        if (m_at + 8 > m_bytes.size()) return false;
+        v = readLe64(m_bytes, m_at);
+        m_at += 8;
+        return true;
+    }
+    bool string(std::string& v)
+    {
+        uint32_t n = 0;
+        if (!u32(n) || n > m_bytes.size() - m_at) return false;
+        v.assign(m_bytes.substr(m_at, n));
+        m_at += n;
+        return true;
+    }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+
+private:
+    std::string_view m_bytes;
+    size_t m_at = 0;
+};
+
+} // namespace
+
+std::string Journal::encode() const
+{
+    std::string out(Magic);
+    out += static_cast<char>(kind);
+    appendLe64(out, dbfSize);
+    appendLe64(out, dbtSize);
+    appendLe32(out, static_cast<uint32_t>(images.size()));
+    for (const Image& image : images) {
+        out += static_cast<char>(image.file);
+        appendLe64(out, image.offset);
+        appendString(out, image.bytes);
+    }
+    appendLe32(out, static_cast<uint32_t>(renames.size()));
+    for (const auto& [from, to] : renames) {
+        appendString(out, from);
+        appendString(out, to);
+    }
+    appendLe64(out, checksum(out));
+    return out;
+}
+
+bool Journal::decode(std::string_view bytes, Journal& out)
+{
+    out = Journal{};
+    if (bytes.size() < Magic.size() + 8 || bytes.substr(0, Magic.size()) != Magic) return false;
+    const std::string_view body = bytes.substr(0, bytes.size() - 8);
+    if (readLe64(bytes, bytes.size() - 8) != checksum(body)) return false;
+    Reader in(body.substr(Magic.size()));
+    uint8_t kind = 0;
+    uint32_t count = 0;
+    if (!in.u8(kind) || (kind != uint8_t(Kind::Undo) && kind != uint8_t(Kind::Renames))) return false;
+    out.kind = static_cast<Kind>(kind);
+    if (!in.u64(out.dbfSize) || !in.u64(out.dbtSize) || !in.u32(count)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        Image image;
+        uint8_t file = 0;
+        if (!in.u8(file) || file > 1 || !in.u64(image.offset) || !in.string(image.bytes)) return false;
+        image.file = static_cast<FileId>(file);
+        out.images.push_back(std::move(image));
+    }
+    if (!in.u32(count)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        std::pair<std::string, std::string> rename;
+        if (!in.string(rename.first) || !in.string(rename.second)) return false;
+        out.renames.push_back(std::move(rename));
+    }
+    return in.atEnd();
+}
+
+Result Journal::undo(FileSystem& fs, int dbf, int dbt) const
+{
+    for (const Image& image : images) {
+        const int handle = image.file == FileId::Dbf ? dbf : dbt;
+        if (handle < 0) continue;
+        if (Result r = fs.write(handle, image.offset, image.bytes.data(), image.bytes.size()); !r) return r;
+    }
+    if (Result r = fs.truncate(dbf, dbfSize); !r) return r;
+    if (dbt >= 0) {
+        if (Result r = fs.truncate(dbt, dbtSize); !r) return r;
+        if (Result r = fs.sync(dbt); !r) return r;
+    }
+    return fs.sync(dbf);
+}
+
+Result Journal::finishRenames(FileSystem& fs, const std::string& dir) const
+{
+    for (const auto& [from, to] : renames) {
+        if (!fs.exists(from)) continue; // done before the interruption
+        if (Result r = fs.rename(from, to); !r) return r;
+    }
+    return fs.syncDir(dir);
+}
+
+} // namespace dbf

@@ -1,0 +1,546 @@
+#include "MdxFile.h"
+
+#include "DecimalNumber.h"
+#include "FileSystem.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+namespace dbf {
+
+namespace {
+
+// dBase IV production index layout. Page numbers in the file count 512-byte pages; nodes are
+// 1024-byte blocks (two pages). The first four pages hold the file header and the tag table.
+constexpr uint32_t PageSize = 512;
+constexpr uint32_t BlockSize = 1024;
+constexpr uint32_t PagesPerBlock = BlockSize / PageSize;
+constexpr uint32_t HeaderBytes = 2048;
+constexpr size_t TagTableOffset = 544;
+constexpr size_t TagEntrySize = 32;
+constexpr size_t TagTableEntries = 48; // 47 usable tags
+constexpr size_t MaxTags = 47;
+constexpr size_t MaxTagNameLength = 10;
+constexpr size_t ExpressionOffset = 24;
+constexpr size_t MaxExpressionLength = 220;
+constexpr int MaxCharKeyLength = 254;
+constexpr int NumberKeyLength = 12;
+constexpr size_t MaxNumberKeyDigits = 20;
+constexpr size_t NodeHeaderBytes = 8; // key count, previous node of the same level
+constexpr int MaxTreeDepth = 64;
+
+// Where this program keeps the stamp, in the header bytes dBase leaves unused (48..543).
+constexpr size_t StampOffset = 48;
+constexpr char StampMagic[4] = {'P', 'V', 'M', 'X'};
+constexpr uint8_t StampVersion = 1;
+
+void put16(unsigned char* p, uint16_t v)
+{
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+void put32(unsigned char* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+void put64(unsigned char* p, uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+uint16_t get16(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t get32(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint64_t get64(const unsigned char* p)
+{
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+char upperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string expressionOf(const TagDef& def)
+{
+    std::string expression;
+    for (const std::string& field : def.fields) {
+        if (!expression.empty()) expression += '+';
+        expression += field;
+    }
+    return expression;
+}
+
+std::vector<std::string> fieldsOf(const std::string& expression)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (start <= expression.size()) {
+        size_t end = expression.find('+', start);
+        if (end == std::string::npos) end = expression.size();
+        std::string field = expression.substr(start, end - start);
+        field.erase(0, field.find_first_not_of(' '));
+        field.erase(field.find_last_not_of(' ') + 1);
+        std::transform(field.begin(), field.end(), field.begin(), upperAscii);
+        if (!field.empty()) fields.push_back(field);
+        start = end + 1;
+    }
+    return fields;
+}
+
+// dBase IV numeric key: byte 0 = 52 + the position of the decimal point after the first
+// significant digit, byte 1 = digit count << 2 | 1, sign in bit 7, then up to 20 digits packed two
+// to a byte, high nibble first. Zero (and a blank field) is 52, 1 and no digits.
+void encodeNumberKey(std::string_view text, unsigned char* out)
+{
+    std::memset(out, 0, NumberKeyLength);
+    out[0] = 52;
+    out[1] = 0x01;
+    const DecimalNumber number = DecimalNumber::parse(text);
+    if (number.isBlank() || number.isZero()) return;
+    // Whole numbers keep their zeros up to the decimal point ("100" is three digits).
+    std::string digits = number.digits();
+    if (number.exponent() > static_cast<int>(digits.size()))
+        digits.resize(static_cast<size_t>(number.exponent()), '0');
+    digits.resize(std::min<size_t>(digits.size(), MaxNumberKeyDigits));
+    out[0] = static_cast<unsigned char>(std::clamp(52 + number.exponent(), 0, 255));
+    out[1] = static_cast<unsigned char>((digits.size() << 2) | 0x01 | (number.isNegative() ? 0x80 : 0));
+    for (size_t i = 0; i < digits.size(); ++i) {
+        const auto nibble = static_cast<unsigned char>(digits[i] - '0');
+        out[2 + i / 2] |= (i % 2 == 0) ? static_cast<unsigned char>(nibble << 4) : nibble;
+    }
+}
+
+// The tag table threads the tags into a binary search tree by name (1-based entry numbers,
+// 0 = none), built by inserting the tags in table order.
+struct TagThread
+{
+    uint8_t left = 0;
+    uint8_t right = 0;
+    uint8_t parent = 0;
+};
+
+std::vector<TagThread> threadTags(const std::vector<std::string>& names)
+{
+    std::vector<TagThread> threads(names.size());
+    for (size_t i = 1; i < names.size(); ++i) {
+        size_t at = 0;
+        for (;;) {
+            uint8_t& child = names[i] < names[at] ? threads[at].left : threads[at].right;
+            if (child == 0) {
+                child = static_cast<uint8_t>(i + 1);
+                threads[i].parent = static_cast<uint8_t>(at + 1);
+                break;
+            }
+            at = child - 1u;
+        }
+    }
+    return threads;
+}
+
+void putDate(unsigned char* p, const std::tm& date)
+{
+    p[0] = static_cast<unsigned char>(date.tm_year); // years since 1900
+    p[1] = static_cast<unsigned char>(date.tm_mon + 1);
+    p[2] = static_cast<unsigned char>(date.tm_mday);
+}
+
+// Builds the whole file in memory; blocks are appended, so a block's page number is known the
+// moment it is allocated.
+class MdxImage
+{
+public:
+    explicit MdxImage(size_t expectedBytes)
+    {
+        m_bytes.reserve(expectedBytes);
+        m_bytes.resize(HeaderBytes, '\0');
+    }
+
+    uint32_t allocateBlock()
+    {
+        const auto page = static_cast<uint32_t>(m_bytes.size() / PageSize);
+        m_bytes.resize(m_bytes.size() + BlockSize, '\0');
+        return page;
+    }
+    unsigned char* at(size_t offset) { return reinterpret_cast<unsigned char*>(m_bytes.data()) + offset; }
+    unsigned char* page(uint32_t number) { return at(static_cast<size_t>(number) * PageSize); }
+    uint32_t pageCount() const { return static_cast<uint32_t>(m_bytes.size() / PageSize); }
+    const std::string& bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+struct TreeShape
+{
+    uint32_t root = 0;
+    uint32_t firstLeaf = 0;
+    uint32_t lastLeaf = 0;
+    uint32_t pages = 0;
+};
+
+struct Node
+{
+    uint32_t page;
+    std::string lastKey; // the largest key below this node, as stored in the file
+};
+
+// Writes one tag's B-tree bottom-up: full leaves in key order, then interior levels whose keys
+// are the last key of each child but the rightmost, until one root remains.
+TreeShape writeTree(MdxImage& image, const MdxTag& tag, int itemLength,
+                    const std::function<std::string(RecNo)>& keyOf)
+{
+    const size_t perNode = (BlockSize - 12) / static_cast<size_t>(itemLength);
+    TreeShape shape;
+    const uint32_t pagesBefore = image.pageCount();
+
+    std::vector<Node> level;
+    uint32_t previous = 0;
+    std::string key;
+    for (size_t first = 0; first < tag.order.size() || level.empty(); first += perNode) {
+        const size_t count = std::min(perNode, tag.order.size() - first);
+        const uint32_t page = image.allocateBlock();
+        unsigned char* node = image.page(page);
+        put32(node, static_cast<uint32_t>(count));
+        put32(node + 4, previous);
+        for (size_t i = 0; i < count; ++i) {
+            unsigned char* item = node + NodeHeaderBytes + i * static_cast<size_t>(itemLength);
+            const RecNo recno = tag.order[first + i];
+            put32(item, recno);
+            key = keyOf(recno);
+            std::memcpy(item + 4, key.data(), key.size());
+        }
+        level.push_back({page, count > 0 ? key : std::string()});
+        previous = page;
+        if (count == 0) break; // an empty tag is one empty leaf
+    }
+    shape.firstLeaf = level.front().page;
+    shape.lastLeaf = level.back().page;
+
+    while (level.size() > 1) {
+        // Children spread evenly, so no interior node is left with a single child.
+        const size_t groups = (level.size() + perNode) / (perNode + 1);
+        std::vector<Node> parents;
+        previous = 0;
+        size_t next = 0;
+        for (size_t g = 0; g < groups; ++g) {
+            const size_t size = level.size() / groups + (g < level.size() % groups ? 1 : 0);
+            const uint32_t page = image.allocateBlock();
+            unsigned char* node = image.page(page);
+            put32(node, static_cast<uint32_t>(size - 1));
+            put32(node + 4, previous);
+            for (size_t i = 0; i < size; ++i) {
+                unsigned char* item = node + NodeHeaderBytes + i * static_cast<size_t>(itemLength);
+                const Node& child = level[next + i];
+                put32(item, child.page);
+                if (i + 1 < size) std::memcpy(item + 4, child.lastKey.data(), child.lastKey.size());
+            }
+            parents.push_back({page, level[next + size - 1].lastKey});
+            next += size;
+            previous = page;
+        }
+        level = std::move(parents);
+    }
+    shape.root = level.front().page;
+    shape.pages = image.pageCount() - pagesBefore;
+    return shape;
+}
+
+Result checkTags(const std::vector<MdxTag>& tags, const MdxStamp& stamp)
+{
+    if (tags.empty() || tags.size() > MaxTags)
+        return {ErrorCode::InvalidParam,
+                "an index file holds 1 to 47 tags, not " + std::to_string(tags.size())};
+    std::vector<bool> seen;
+    for (const MdxTag& tag : tags) {
+        const std::string& name = tag.def.name;
+        if (name.empty() || name.size() > MaxTagNameLength)
+            return {ErrorCode::InvalidParam, "tag name '" + name + "' must have 1 to 10 characters"};
+        if (tag.def.fields.empty() || expressionOf(tag.def).size() > MaxExpressionLength)
+            return {ErrorCode::InvalidParam, "tag " + name + " has no usable key expression"};
+        if (tag.kind == KeyKind::Text && (tag.keyLength < 1 || tag.keyLength > MaxCharKeyLength))
+            return {ErrorCode::InvalidParam, "tag " + name + ": key length " + std::to_string(tag.keyLength) +
+                                                 " is outside 1.." + std::to_string(MaxCharKeyLength)};
+        if (tag.order.size() != stamp.recordCount)
+            return {ErrorCode::InvalidParam, "tag " + name + " orders " + std::to_string(tag.order.size()) +
+                                                 " records of " + std::to_string(stamp.recordCount)};
+        seen.assign(static_cast<size_t>(stamp.recordCount) + 1, false);
+        for (RecNo recno : tag.order) {
+            if (recno == 0 || recno > stamp.recordCount || seen[recno])
+                return {ErrorCode::InvalidParam,
+                        "tag " + name + " lists record " + std::to_string(recno) + " wrongly"};
+            seen[recno] = true;
+        }
+    }
+    return {};
+}
+
+std::string baseNameOf(const std::string& path)
+{
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    name = name.substr(0, name.find_last_of('.'));
+    std::transform(name.begin(), name.end(), name.begin(), upperAscii);
+    return name;
+}
+
+Result writeWhole(FileSystem& fs, const std::string& path, const std::string& bytes)
+{
+    const std::string temporary = path + ".tmp";
+    int raw = -1;
+    Result r = fs.open(temporary, FileAccess::CreateTruncate, raw);
+    if (!r) return r;
+    FileHandle handle(fs, raw);
+    r = fs.write(handle.get(), 0, bytes.data(), bytes.size());
+    if (r) r = fs.sync(handle.get());
+    handle.reset();
+    if (r) r = fs.rename(temporary, path);
+    if (!r) {
+        fs.unlink(temporary); // best effort: the old index file is untouched either way
+        return r;
+    }
+    return fs.syncDir(directoryOf(path));
+}
+
+} // namespace
+
+Result writeMdx(FileSystem& fs, const std::string& mdxPath, const std::vector<MdxTag>& tags,
+                const std::function<std::string(size_t tagIndex, RecNo recno)>& rawKey, const MdxStamp& stamp)
+{
+    if (Result r = checkTags(tags, stamp); !r) return r;
+
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+
+    size_t expected = HeaderBytes;
+    for (const MdxTag& tag : tags) {
+        const int keyLength = tag.kind == KeyKind::Number ? NumberKeyLength : tag.keyLength;
+        const size_t perNode = (BlockSize - 12) / static_cast<size_t>((keyLength + 4 + 3) / 4 * 4);
+        expected += BlockSize * (2 + tag.order.size() / perNode + tag.order.size() / (perNode * perNode) + 2);
+    }
+    MdxImage image(expected);
+
+    std::vector<std::string> names;
+    for (const MdxTag& tag : tags) {
+        std::string name = tag.def.name;
+        std::transform(name.begin(), name.end(), name.begin(), upperAscii);
+        names.push_back(name);
+    }
+    const std::vector<TagThread> threads = threadTags(names);
+
+    for (size_t t = 0; t < tags.size(); ++t) {
+        const MdxTag& tag = tags[t];
+        const bool number = tag.kind == KeyKind::Number;
+        const int keyLength = number ? NumberKeyLength : tag.keyLength;
+        const int itemLength = (keyLength + 4 + 3) / 4 * 4;
+        const char keyType = number ? 'N' : 'C';
+
+        const uint32_t headerPage = image.allocateBlock();
+        auto keyOf = [&](RecNo recno) {
+            const std::string raw = rawKey(t, recno);
+            std::string key(static_cast<size_t>(keyLength), number ? '\0' : ' ');
+            if (number)
+                encodeNumberKey(raw, reinterpret_cast<unsigned char*>(key.data()));
+            else
+                std::memcpy(key.data(), raw.data(), std::min(raw.size(), key.size()));
+            return key;
+        };
+        const TreeShape shape = writeTree(image, tag, itemLength, keyOf);
+
+        unsigned char* entry = image.at(TagTableOffset + t * TagEntrySize);
+        put32(entry, headerPage);
+        std::memcpy(entry + 4, names[t].data(), names[t].size());
+        entry[15] = 0x10;
+        entry[16] = threads[t].left;
+        entry[17] = threads[t].right;
+        entry[18] = threads[t].parent;
+        entry[19] = 0x02;
+        entry[20] = static_cast<unsigned char>(keyType);
+
+        unsigned char* header = image.page(headerPage);
+        put32(header, shape.root);
+        put32(header + 4, shape.pages);
+        header[8] = 0x10; // ascending, duplicates allowed
+        header[9] = static_cast<unsigned char>(keyType);
+        header[11] = 0x1B;
+        put16(header + 12, static_cast<uint16_t>(keyLength));
+        put16(header + 14, static_cast<uint16_t>((BlockSize - 12) / static_cast<uint32_t>(itemLength)));
+        put16(header + 18, static_cast<uint16_t>(itemLength));
+        header[20] = 1; // update serial number
+        const std::string expression = expressionOf(tag.def);
+        std::memcpy(header + ExpressionOffset, expression.data(), expression.size());
+        header[246] = tag.order.empty() ? 0 : 1;
+        put32(header + 248, shape.firstLeaf);
+        put32(header + 252, shape.lastLeaf);
+        putDate(header + 257, today);
+        header[480] = tag.def.fields.size() == 1 ? 1 : 0; // key is a plain field
+    }
+
+    unsigned char* file = image.at(0);
+    file[0] = 2;
+    putDate(file + 1, today);
+    const std::string base = baseNameOf(mdxPath);
+    std::memcpy(file + 4, base.data(), std::min<size_t>(base.size(), 16));
+    put16(file + 20, PagesPerBlock);
+    put16(file + 22, BlockSize);
+    file[24] = 1; // production index: opened with its table
+    file[25] = TagTableEntries;
+    file[26] = TagEntrySize;
+    put16(file + 28, static_cast<uint16_t>(tags.size()));
+    file[30] = static_cast<unsigned char>(tags.size() + 1);
+    file[31] = 0x1B;
+    put32(file + 32, image.pageCount());
+    putDate(file + 44, today);
+
+    std::memcpy(file + StampOffset, StampMagic, sizeof StampMagic);
+    file[StampOffset + 4] = StampVersion;
+    put64(file + StampOffset + 8, stamp.dbfSize);
+    put64(file + StampOffset + 16, static_cast<uint64_t>(stamp.dbfMtimeNs));
+    put32(file + StampOffset + 24, stamp.recordCount);
+
+    return writeWhole(fs, mdxPath, image.bytes());
+}
+
+namespace {
+
+Result corrupt(const std::string& path, const std::string& what)
+{
+    return {ErrorCode::Corrupt, path + ": " + what};
+}
+
+// Record numbers of one tag, left to right through the tree. Every page is checked to lie in the
+// file, so a damaged or hostile file gives Corrupt, never a wild read or an endless walk.
+Result readOrder(const std::string& path, const std::string& bytes, uint32_t blockSize, uint32_t root,
+                 int itemLength, std::vector<RecNo>& order)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t maxItems = (blockSize - 12) / static_cast<size_t>(itemLength);
+    size_t budget = bytes.size() / PageSize; // no honest tree visits more nodes than the file has pages
+    struct Pending
+    {
+        uint32_t page;
+        int depth;
+    };
+    std::vector<Pending> stack{{root, 0}};
+    while (!stack.empty()) {
+        const Pending at = stack.back();
+        stack.pop_back();
+        if (budget-- == 0 || at.depth > MaxTreeDepth) return corrupt(path, "the index tree loops");
+        const uint64_t offset = static_cast<uint64_t>(at.page) * PageSize;
+        if (at.page < HeaderBytes / PageSize || offset + blockSize > bytes.size())
+            return corrupt(path, "node page " + std::to_string(at.page) + " lies outside the file");
+        const unsigned char* node = data + offset;
+        const uint32_t count = get32(node);
+        if (count > maxItems)
+            return corrupt(path, "node page " + std::to_string(at.page) + " claims " + std::to_string(count) +
+                                     " keys");
+        const unsigned char* items = node + NodeHeaderBytes;
+        const bool leaf = get32(items + static_cast<size_t>(count) * itemLength) == 0;
+        if (leaf) {
+            for (uint32_t i = 0; i < count; ++i)
+                order.push_back(get32(items + static_cast<size_t>(i) * itemLength));
+        } else {
+            for (uint32_t i = count + 1; i-- > 0;)
+                stack.push_back({get32(items + static_cast<size_t>(i) * itemLength), at.depth + 1});
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+Result readMdx(FileSystem& fs, const std::string& mdxPath, std::vector<MdxTag>& tags, MdxStamp& stamp)
+{
+    tags.clear();
+    stamp = {};
+    int raw = -1;
+    Result r = fs.open(mdxPath, FileAccess::Read, raw);
+    if (!r) return r;
+    FileHandle handle(fs, raw);
+    uint64_t size = 0;
+    if (r = fs.size(handle.get(), size); !r) return r;
+    if (size < HeaderBytes) return corrupt(mdxPath, "too short for an index file");
+    if (size > (uint64_t{1} << 32) * PageSize) return corrupt(mdxPath, "larger than any index file can be");
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (r = fs.readExact(handle.get(), 0, bytes.data(), bytes.size()); !r) return r;
+    handle.reset();
+
+    const auto* file = reinterpret_cast<const unsigned char*>(bytes.data());
+    const uint32_t blockSize = get16(file + 22);
+    const uint32_t tagCount = get16(file + 28);
+    if (blockSize < PageSize || blockSize % PageSize != 0)
+        return corrupt(mdxPath, "block size " + std::to_string(blockSize) + " is not a multiple of 512");
+    if (file[26] != TagEntrySize || tagCount > MaxTags)
+        return corrupt(mdxPath, "the tag table makes no sense");
+
+    const bool ours = std::memcmp(file + StampOffset, StampMagic, sizeof StampMagic) == 0 &&
+                      file[StampOffset + 4] == StampVersion;
+    MdxStamp found;
+    if (ours) {
+        found.dbfSize = get64(file + StampOffset + 8);
+        found.dbfMtimeNs = static_cast<int64_t>(get64(file + StampOffset + 16));
+        found.recordCount = get32(file + StampOffset + 24);
+    }
+
+    std::vector<MdxTag> result;
+    std::vector<bool> seen;
+    for (uint32_t t = 0; t < tagCount; ++t) {
+        const unsigned char* entry = file + TagTableOffset + t * TagEntrySize;
+        const uint32_t headerPage = get32(entry);
+        if (headerPage < HeaderBytes / PageSize ||
+            static_cast<uint64_t>(headerPage) * PageSize + PageSize > size)
+            return corrupt(mdxPath, "tag " + std::to_string(t + 1) + " has its header outside the file");
+        const unsigned char* header = file + static_cast<size_t>(headerPage) * PageSize;
+
+        MdxTag tag;
+        const auto* name = reinterpret_cast<const char*>(entry + 4);
+        tag.def.name.assign(name, strnlen(name, MaxTagNameLength + 1));
+        tag.def.name.erase(tag.def.name.find_last_not_of(' ') + 1);
+        const auto* expression = reinterpret_cast<const char*>(header + ExpressionOffset);
+        tag.def.fields = fieldsOf(std::string(expression, strnlen(expression, MaxExpressionLength)));
+        const char keyType = static_cast<char>(header[9]);
+        tag.kind = keyType == 'N' || keyType == 'F' ? KeyKind::Number : KeyKind::Text;
+        tag.keyLength = get16(header + 12);
+        const int itemLength = get16(header + 18);
+        if (tag.def.name.empty() || tag.keyLength < 1 || itemLength < tag.keyLength + 4 ||
+            static_cast<uint32_t>(itemLength) > blockSize - 12)
+            return corrupt(mdxPath, "tag " + std::to_string(t + 1) + " has an impossible key layout");
+
+        if (ours) {
+            if (r = readOrder(mdxPath, bytes, blockSize, get32(header), itemLength, tag.order); !r) return r;
+            // Every record exactly once, or the file is not what this program wrote.
+            if (tag.order.size() != found.recordCount)
+                return corrupt(mdxPath, "tag " + tag.def.name + " lists " + std::to_string(tag.order.size()) +
+                                            " records, the stamp says " + std::to_string(found.recordCount));
+            seen.assign(static_cast<size_t>(found.recordCount) + 1, false);
+            for (RecNo recno : tag.order) {
+                if (recno == 0 || recno > found.recordCount || seen[recno])
+                    return corrupt(mdxPath, "tag " + tag.def.name + " lists record " + std::to_string(recno) +
+                                                " wrongly");
+                seen[recno] = true;
+            }
+        }
+        result.push_back(std::move(tag));
+    }
+    tags = std::move(result);
+    stamp = found;
+    return {};
+}
+
+} // namespace dbf

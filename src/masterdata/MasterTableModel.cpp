@@ -1,0 +1,115 @@
+#include "MasterTableModel.h"
+
+#include "dbf/Table.h"
+
+#include <QCoreApplication>
+
+namespace masterdata {
+
+namespace {
+
+QList<ui::TableModel::Column> modelColumns(const std::vector<GridColumn>& columns)
+{
+    QList<ui::TableModel::Column> out;
+    for (const GridColumn& c : columns)
+        out.append({QLatin1String(c.field), QCoreApplication::translate("masterdata", c.header)});
+    return out;
+}
+
+bool editing(const dbf::Table& table)
+{
+    return table.state() == dbf::TableState::Edit || table.state() == dbf::TableState::Insert;
+}
+
+} // namespace
+
+MasterTableModel::MasterTableModel(dbf::Table& table, const std::vector<GridColumn>& columns, bool editable,
+                                   QObject* parent)
+    : ui::TableModel(table, modelColumns(columns), parent), m_editable(editable)
+{
+    for (const GridColumn& c : columns)
+        m_centred.push_back(c.centred);
+    if (!m_editable) return;
+    using dbf::TableEvent;
+    // The extra row of a record being inserted comes and goes with the insert.
+    for (TableEvent e : {TableEvent::AfterInsert, TableEvent::AfterCancel})
+        m_hooks.push_back(table.addHook(e, [this](dbf::Table&) {
+            m_typed = false;
+            reload();
+            return true;
+        }));
+    for (TableEvent e : {TableEvent::AfterEdit, TableEvent::AfterPost})
+        m_hooks.push_back(table.addHook(e, [this](dbf::Table&) {
+            m_typed = false;
+            return true;
+        }));
+}
+
+MasterTableModel::~MasterTableModel()
+{
+    for (int id : m_hooks)
+        table().removeHook(id);
+}
+
+int MasterTableModel::insertRow() const
+{
+    if (!m_editable || !table().isOpen() || table().state() != dbf::TableState::Insert) return -1;
+    return ui::TableModel::rowCount();
+}
+
+int MasterTableModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid()) return 0;
+    return ui::TableModel::rowCount() + (insertRow() >= 0 ? 1 : 0);
+}
+
+bool MasterTableModel::isPendingRow(int row) const
+{
+    const dbf::Table& t = table();
+    if (!t.isOpen() || !editing(t)) return false;
+    if (t.state() == dbf::TableState::Insert) return row == insertRow();
+    return row == t.currentRow();
+}
+
+Qt::ItemFlags MasterTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = ui::TableModel::flags(index);
+    if (m_editable && index.isValid()) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant MasterTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    if (role == Qt::TextAlignmentRole) {
+        if (m_centred[static_cast<size_t>(index.column())])
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return {};
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    // What is typed is shown before it is stored.
+    if (isPendingRow(index.row()))
+        return QString::fromStdString(table().text(columns()[index.column()].field.toStdString()));
+    return ui::TableModel::data(index, Qt::DisplayRole);
+}
+
+bool MasterTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!m_editable || role != Qt::EditRole || !index.isValid()) return false;
+    const QString text = value.toString();
+    if (text == data(index, Qt::EditRole).toString()) return true; // nothing typed: no edit is started
+    dbf::Table& t = table();
+    if (!isPendingRow(index.row())) {
+        const dbf::RecNo target = t.recordAt(index.row());
+        if (target == dbf::NoRecord) return false;
+        // Leaving another edited record stores it first; a refused store keeps the cursor there.
+        if (target != t.recNo() && !t.gotoRecord(target)) return false;
+        if (t.state() == dbf::TableState::Browse && !t.edit()) return false;
+    }
+    if (!t.setText(columns()[index.column()].field.toStdString(), text.toStdString())) return false;
+    m_typed = true;
+    emit dataChanged(index, index);
+    return true;
+}
+
+} // namespace masterdata

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "GridColumn.h"
+
+#include "ui/TableModel.h"
+
+#include <vector>
+
+namespace masterdata {
+
+// A master-data grid's model over a shared table: centred columns where the grid wants them and,
+// when editable, values typed straight into the cells. A typed value goes into the record being
+// edited (starting the edit when needed); it is stored when the cursor leaves the record, the
+// navigator posts it, or the dialog closes. A record being inserted is shown as an extra last row.
+class MasterTableModel : public ui::TableModel
+{
+    Q_OBJECT
+
+public:
+    MasterTableModel(dbf::Table& table, const std::vector<GridColumn>& columns, bool editable,
+                     QObject* parent = nullptr);
+    ~MasterTableModel() override;
+
+    // The row of the record being inserted; -1 when none is.
+    int insertRow() const;
+    // Whether something was typed into the record being edited or inserted.
+    bool hasTypedChanges() const { return m_typed; }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+private:
+    bool isPendingRow(int row) const;
+
+    std::vector<bool> m_centred;
+    bool m_editable;
+    bool m_typed = false;
+    std::vector<int> m_hooks;
+};
+
+} // namespace masterdata

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace dbf {
+class Table;
+}
+
+namespace ui {
+
+// A drop-down list of the values of one field of a code list or master table (a partner's or
+// officer's name), in the order of the table's active tag. Nothing is chosen until the user picks
+// a value; refresh() re-reads the list after the table changed.
+class LookupCombo : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit LookupCombo(QWidget* parent = nullptr);
+
+    // The table is not owned and must outlive the combo (or be replaced first).
+    void setSource(dbf::Table* table, const QString& field);
+    void refresh();
+
+    // The chosen value; empty while nothing is chosen.
+    QString currentValue() const;
+    // Chooses value. A value the list lacks (a master entry renamed or deleted since it was stored)
+    // is still shown, so a record view never hides what a record holds. Empty clears the choice.
+    void setCurrentValue(const QString& value);
+    void clearChoice() { setCurrentValue({}); }
+
+private:
+    void dropStrayValue();
+
+    dbf::Table* m_table = nullptr;
+    QString m_field;
+    int m_strayIndex = -1; // the shown value the list lacks, appended after the list's values
+};
+
+} // namespace ui

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Services.h"
+
+#include <QList>
+#include <QQueue>
+
+namespace ui {
+
+// Services for tests: nothing reaches the desktop. Every box and chooser is recorded in the order
+// shown, questions are answered from a queue (then by a default answer), choosers return queued
+// names, today and now are fixed, and opened URLs and started programs are recorded.
+// Destroying it while installed puts the desktop services back.
+class ScriptedServices : public Services
+{
+public:
+    enum class Kind
+    {
+        Message,
+        Question,
+        OpenFile,
+        OpenFiles,
+        SaveFile,
+        Directory
+    };
+    struct Shown
+    {
+        Kind kind;
+        QString caption;
+        QString text; // the message or question; the start folder for choosers
+        bool operator==(const Shown&) const = default;
+    };
+    struct StartedProgram
+    {
+        QString program;
+        QStringList arguments;
+        bool operator==(const StartedProgram&) const = default;
+    };
+
+    ~ScriptedServices() override;
+
+    // ---- script -------------------------------------------------------------------------------
+    void queueAnswer(bool yes) { m_answers.enqueue(yes); }
+    void setDefaultAnswer(bool yes) { m_defaultAnswer = yes; }
+    // Answers openFileName, saveFileName and existingDirectory, in order; empty (cancel) when none.
+    void queueFileName(const QString& name) { m_fileNames.enqueue(name); }
+    // Answers openFileNames; an empty list (cancel) when none.
+    void queueFileNames(const QStringList& names) { m_fileNameLists.enqueue(names); }
+    void setToday(const QDate& date) { m_today = date; }
+    void setNow(const QTime& time) { m_now = time; }
+    void setOpenUrlResult(bool ok) { m_openUrlResult = ok; }
+    void setStartProgramResult(bool ok) { m_startProgramResult = ok; }
+
+    // ---- record -------------------------------------------------------------------------------
+    const QList<Shown>& shown() const { return m_shown; }
+    // Only the message boxes and questions, in order.
+    QList<Shown> boxes() const;
+    const QList<QUrl>& openedUrls() const { return m_openedUrls; }
+    const QList<StartedProgram>& startedPrograms() const { return m_started; }
+    int pendingAnswers() const { return m_answers.size(); }
+    void clearRecord();
+
+    // ---- Services -----------------------------------------------------------------------------
+    void message(const QString& caption, const QString& text) override;
+    bool ask(const QString& caption, const QString& text) override;
+    QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    QString existingDirectory(const QString& caption, const QString& dir) override;
+    bool openUrl(const QUrl& url) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
+    QDate today() const override { return m_today; }
+    QTime now() const override { return m_now; }
+
+private:
+    QString nextFileName(Kind kind, const QString& caption, const QString& dir);
+
+    QQueue<bool> m_answers;
+    bool m_defaultAnswer = false;
+    QQueue<QString> m_fileNames;
+    QQueue<QStringList> m_fileNameLists;
+    QDate m_today{2024, 3, 15};
+    QTime m_now{10, 0};
+    bool m_openUrlResult = true;
+    bool m_startProgramResult = true;
+
+    QList<Shown> m_shown;
+    QList<QUrl> m_openedUrls;
+    QList<StartedProgram> m_started;
+};
+
+} // namespace ui

@@ -1,0 +1,391 @@
+#include "TableTestSupport.h"
+
+#include "dbf/FaultyFileSystem.h"
+#include "dbf/Table.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace dbf;
+using namespace dbf::test;
+
+namespace {
+
+// Memo content that tells records apart and spans one to several blocks.
+std::string memoFor(int64_t n)
+{
+    std::string memo = "memo " + std::to_string(n) + ":";
+    memo.append(size_t(n * 37 % 1500), char('a' + n % 26));
+    return memo;
+}
+
+struct Row
+{
+    std::string isz;
+    int64_t fosz;
+    std::string cim;
+    bool deleted;
+    std::string memo;
+    bool operator==(const Row&) const = default;
+};
+
+std::vector<Row> snapshot(const Table& table)
+{
+    std::vector<Row> rows;
+    const int isz = table.fieldIndex("ISZ"), fosz = table.fieldIndex("FOSZ"), cim = table.fieldIndex("CIM"),
+              leir = table.fieldIndex("LEIR");
+    for (RecNo r = 1; r <= RecNo(table.physicalCount()); ++r) {
+        rows.push_back({table.textAt(r, isz), std::stoll("0" + table.textAt(r, fosz)), table.textAt(r, cim),
+                        table.isDeletedAt(r), table.memoAt(r, leir)});
+    }
+    return rows;
+}
+
+std::vector<Row> snapshotOf(const std::string& path)
+{
+    Table table;
+    table.setFileName(path);
+    table.setTagDefinitions(bookSchema().tags);
+    const Result r = table.open();
+    EXPECT_TRUE(r) << r.toString();
+    return snapshot(table);
+}
+
+// The writer run in a child process: appends records (some in batches) and edits earlier ones,
+// telling the parent through the pipe what is committed.
+[[noreturn]] void runWriter(const std::string& path, int out, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Table table;
+    table.setFileName(path);
+    table.setTagDefinitions(bookSchema().tags);
+    if (!table.open()) _exit(2);
+    const auto say = [out](const std::string& line) {
+        const std::string text = line + "\n";
+        if (write(out, text.data(), text.size()) != ssize_t(text.size())) _exit(3);
+    };
+    for (int64_t n = table.physicalCount() + 1;; ++n) {
+        if (n > 1 && random() % 4 == 0) {
+            const RecNo target = RecNo(1 + random() % (n - 1));
+            const std::string value = "E" + std::to_string(n);
+            say("editing " + std::to_string(target) + " " + value);
+            if (!table.setTag("") || !table.gotoRecord(target) || !table.edit() ||
+                !table.setText("CIM", value) || !table.post())
+                _exit(4);
+            say("edited " + std::to_string(target) + " " + value);
+        }
+        const bool batch = random() % 5 == 0;
+        const int64_t last = batch ? n + 2 : n;
+        // A batch also changes an earlier record: it must appear exactly when the batch's records do.
+        const RecNo batchTarget = batch && n > 1 ? RecNo(1 + random() % (n - 1)) : NoRecord;
+        const std::string batchValue = "B" + std::to_string(last);
+        if (batchTarget != NoRecord) say("batch " + std::to_string(batchTarget) + " " + batchValue);
+        if (batch && !table.beginBatch()) _exit(5);
+        if (batchTarget != NoRecord && (!table.setTag("") || !table.gotoRecord(batchTarget) ||
+                                        !table.edit() || !table.setText("CIM", batchValue) || !table.post()))
+            _exit(8);
+        for (int64_t i = n; i <= last; ++i) {
+            if (!table.insert() || !table.setText("ISZ", "R" + std::to_string(i)) ||
+                !table.setInteger("FOSZ", i) || !table.setMemo("LEIR", memoFor(i)) || !table.post())
+                _exit(6);
+        }
+        if (batch && !table.commitBatch()) _exit(7);
+        say("committed " + std::to_string(last));
+        n = last;
+    }
+}
+
+TEST(DurabilityTest, CommittedPostsSurviveAKillAtAnyMoment)
+{
+    TempDir dir;
+    const std::string path = dir.file("Crash_Ikt.dbf");
+    ASSERT_TRUE(Table::create(path, bookSchema()));
+    std::mt19937 random(20240611);
+    int64_t committed = 0;
+    std::map<RecNo, std::string> cimCommitted;
+    std::map<RecNo, std::string> cimInFlight;
+    struct BatchEdit
+    {
+        RecNo target;
+        std::string value;
+        int64_t last;
+    };
+    std::optional<BatchEdit> batchInFlight;
+
+    for (int round = 0; round < 30; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            runWriter(path, pipeFds[1], random());
+        }
+        close(pipeFds[1]);
+        FILE* in = fdopen(pipeFds[0], "r");
+        const int wantLines = 1 + int(random() % 12);
+        int lines = 0;
+        char line[256];
+        const auto take = [&](const std::string& text) {
+            unsigned long target = 0;
+            char value[64] = {};
+            long long n = 0;
+            if (std::sscanf(text.c_str(), "committed %lld", &n) == 1) {
+                committed = n;
+                if (batchInFlight && batchInFlight->last == n) {
+                    cimCommitted[batchInFlight->target] = batchInFlight->value;
+                    batchInFlight.reset();
+                }
+            } else if (std::sscanf(text.c_str(), "batch %lu %63s", &target, value) == 2) {
+                batchInFlight = BatchEdit{RecNo(target), value, std::stoll(std::string(value).substr(1))};
+            } else if (std::sscanf(text.c_str(), "editing %lu %63s", &target, value) == 2) {
+                cimInFlight[RecNo(target)] = value;
+            } else if (std::sscanf(text.c_str(), "edited %lu %63s", &target, value) == 2) {
+                cimCommitted[RecNo(target)] = value;
+                cimInFlight.erase(RecNo(target));
+            }
+        };
+        while (lines < wantLines && std::fgets(line, sizeof line, in)) {
+            take(line);
+            ++lines;
+        }
+        usleep(useconds_t(random() % 3000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, code " << WEXITSTATUS(status);
+        while (std::fgets(line, sizeof line, in))
+            take(line);
+        fclose(in);
+
+        Table table;
+        table.setFileName(path);
+        table.setTagDefinitions(bookSchema().tags);
+        const Result opened = table.open();
+        ASSERT_TRUE(opened) << "round " << round << ": " << opened.toString();
+        const int64_t count = table.physicalCount();
+        ASSERT_GE(count, committed) << "round " << round << " lost committed records";
+        ASSERT_LE(count, committed + 3) << "round " << round;
+        const std::vector<Row> rows = snapshot(table);
+        for (int64_t i = 1; i <= count; ++i) {
+            const Row& row = rows[size_t(i - 1)];
+            ASSERT_EQ(row.isz, "R" + std::to_string(i)) << "round " << round;
+            ASSERT_EQ(row.fosz, i);
+            ASSERT_EQ(row.memo, memoFor(i)) << "round " << round << " record " << i;
+            if (batchInFlight && batchInFlight->target == RecNo(i)) {
+                // All of a batch or nothing of it: its edit shows exactly when its records do.
+                const bool batchLanded = count >= batchInFlight->last;
+                const auto done = cimCommitted.find(RecNo(i));
+                ASSERT_EQ(row.cim, batchLanded ? batchInFlight->value
+                                               : (done == cimCommitted.end() ? std::string() : done->second))
+                    << "round " << round << " record " << i;
+                cimCommitted[RecNo(i)] = row.cim;
+                continue;
+            }
+            const auto done = cimCommitted.find(RecNo(i));
+            const auto flying = cimInFlight.find(RecNo(i));
+            if (flying != cimInFlight.end() && row.cim == flying->second) {
+                cimCommitted[RecNo(i)] = row.cim;
+                continue;
+            }
+            ASSERT_EQ(row.cim, done == cimCommitted.end() ? std::string() : done->second)
+                << "round " << round << " record " << i;
+        }
+        cimInFlight.clear();
+        batchInFlight.reset();
+        // The in-flight records that made it count as committed from now on.
+        committed = count;
+        ASSERT_TRUE(table.setTag("FOSZ"));
+        ASSERT_EQ(table.recordCount(), count);
+        ASSERT_TRUE(table.close());
+    }
+}
+
+class FaultInjectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.file("Fault.dbf");
+        ASSERT_TRUE(Table::create(path, bookSchema()));
+        Table table;
+        table.setFileName(path);
+        ASSERT_TRUE(table.open());
+        for (int i = 1; i <= 4; ++i) {
+            appendRecord(table, "F" + std::to_string(i), i);
+            ASSERT_TRUE(table.edit());
+            ASSERT_TRUE(table.setMemo("LEIR", memoFor(i)));
+            ASSERT_TRUE(table.post());
+        }
+        ASSERT_TRUE(table.gotoRecord(3));
+        ASSERT_TRUE(table.remove());
+        ASSERT_TRUE(table.close());
+        for (const char* ext : {".dbf", ".dbt", ".mdx"})
+            baseline[ext] = readBytes(dir.file(std::string("Fault") + ext));
+        before = snapshotOf(path);
+    }
+
+    void restoreBaseline()
+    {
+        for (const auto& [ext, bytes] : baseline)
+            writeBytes(dir.file("Fault" + ext), bytes);
+    }
+
+    // Runs op with the k-th changing file operation failing, for every k until op gets through
+    // untouched. After a failure the table must still hold its earlier content, in memory and on
+    // disk; after a success the new content.
+    void checkEveryFailurePoint(const std::string& name, const std::function<Result(Table&)>& op,
+                                ErrorCode code)
+    {
+        for (int k = 1; k < 200; ++k) {
+            restoreBaseline();
+            FaultyFileSystem fs;
+            Table table(&fs);
+            table.setFileName(path);
+            table.setTagDefinitions(bookSchema().tags);
+            ASSERT_TRUE(table.open(OpenMode::Exclusive));
+            fs.failChangingOperation(k, code);
+            const Result result = op(table);
+            const bool faulted = fs.faultHappened();
+            fs.clearFaults();
+            if (!faulted) {
+                ASSERT_TRUE(result) << name << ": " << result.toString();
+                ASSERT_GT(k, 1) << name << " changed nothing on disk";
+                return;
+            }
+            if (!result && table.isOpen()) {
+                EXPECT_EQ(snapshot(table), before) << name << ", failure " << k << ": memory";
+            }
+            if (table.isOpen()) {
+                if (table.state() != TableState::Browse) table.cancel();
+                ASSERT_TRUE(table.close()) << name << ", failure " << k;
+            }
+            const std::vector<Row> after = snapshotOf(path);
+            if (!result)
+                EXPECT_EQ(after, before) << name << ", failure " << k << ": " << result.toString();
+            else
+                EXPECT_NE(after, before) << name << ", failure " << k << " was reported as success";
+        }
+        FAIL() << name << " never finished";
+    }
+
+    TempDir dir;
+    std::string path;
+    std::map<std::string, std::string> baseline;
+    std::vector<Row> before;
+};
+
+Result appendWithMemo(Table& table)
+{
+    if (Result r = table.insert(); !r) return r;
+    table.setText("ISZ", "ÚJ");
+    std::string memo;
+    for (int i = 0; i < 1500; ++i)
+        memo += "ű"; // 3000 bytes: several memo blocks
+    table.setMemo("LEIR", memo);
+    return table.post();
+}
+
+Result editRecord(Table& table)
+{
+    if (Result r = table.gotoRecord(2); !r) return r;
+    table.edit();
+    table.setText("CIM", "más");
+    table.setMemo("LEIR", "új jegyzet");
+    return table.post();
+}
+
+TEST_F(FaultInjectionTest, FailedWritesAndSyncsLeaveTheEarlierContent)
+{
+    checkEveryFailurePoint("append", appendWithMemo, ErrorCode::IoError);
+    checkEveryFailurePoint("edit", editRecord, ErrorCode::IoError);
+    checkEveryFailurePoint(
+        "delete", [](Table& t) { return t.setTag("") ? t.remove() : Result(ErrorCode::IoError); },
+        ErrorCode::IoError);
+    checkEveryFailurePoint(
+        "batch",
+        [](Table& t) {
+            t.beginBatch();
+            appendWithMemo(t);
+            editRecord(t);
+            return t.commitBatch();
+        },
+        ErrorCode::DiskFull);
+    checkEveryFailurePoint(
+        "pack", [](Table& t) { return t.pack(); }, ErrorCode::IoError);
+}
+
+// The disk goes away in the middle of a change, so nothing can be put back then: the next open
+// must find the journal and undo the half-written change. Whatever moment it happens, the table
+// holds all of the change or none of it (when the very last step, retiring the journal, cannot be
+// made durable, either outcome is possible).
+TEST_F(FaultInjectionTest, HalfWrittenChangeIsUndoneAtTheNextOpen)
+{
+    const std::vector<std::pair<std::string, std::function<Result(Table&)>>> operations = {
+        {"append", appendWithMemo}, {"edit", editRecord}, {"batch", [](Table& t) {
+                                                               t.beginBatch();
+                                                               appendWithMemo(t);
+                                                               editRecord(t);
+                                                               return t.commitBatch();
+                                                           }}};
+    for (const auto& [name, op] : operations) {
+        restoreBaseline();
+        {
+            Table table;
+            table.setFileName(path);
+            ASSERT_TRUE(table.open());
+            ASSERT_TRUE(op(table));
+        }
+        const std::vector<Row> whole = snapshotOf(path);
+        for (int k = 1;; ++k) {
+            ASSERT_LT(k, 200) << name << " never finished";
+            restoreBaseline();
+            FaultyFileSystem fs;
+            auto table = std::make_unique<Table>(&fs);
+            table->setFileName(path);
+            table->setTagDefinitions(bookSchema().tags);
+            ASSERT_TRUE(table->open());
+            fs.failChangingOperationsFrom(k);
+            const Result result = op(*table);
+            const bool faulted = fs.faultHappened();
+            table.reset(); // closing fails too: the program is gone
+            if (!faulted) break;
+            const std::vector<Row> after = snapshotOf(path);
+            EXPECT_TRUE(after == before || after == whole)
+                << name << ", disk gone at " << k << ": torn change";
+            if (result) {
+                EXPECT_EQ(after, whole) << name << ", disk gone at " << k;
+            }
+        }
+    }
+}
+
+TEST_F(FaultInjectionTest, FullDiskAtSeveralPointsLeavesTheEarlierContent)
+{
+    for (const uint64_t budget : {0u, 10u, 600u, 2000u, 3200u}) {
+        restoreBaseline();
+        FaultyFileSystem fs;
+        Table table(&fs);
+        table.setFileName(path);
+        table.setTagDefinitions(bookSchema().tags);
+        ASSERT_TRUE(table.open());
+        fs.setWriteBudget(budget);
+        const Result result = appendWithMemo(table);
+        EXPECT_EQ(result.code(), ErrorCode::DiskFull) << "budget " << budget;
+        EXPECT_EQ(snapshot(table), before);
+        fs.clearFaults();
+        ASSERT_TRUE(table.cancel());
+        ASSERT_TRUE(table.close());
+        EXPECT_EQ(snapshotOf(path), before) << "budget " << budget;
+    }
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "dbf/Filter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace dbf;
+
+namespace {
+
+const std::vector<FieldDef>& fields()
+{
+    static const std::vector<FieldDef> defs = {
+        {"NEV", FieldType::Character, 40, 0}, {"DAT", FieldType::Character, 10, 0},
+        {"FOSZ", FieldType::Numeric, 7, 0},   {"OK", FieldType::Logical, 1, 0},
+        {"LEIR", FieldType::Memo, 10, 0},     {"COUNT OF TIP", FieldType::Numeric, 10, 0},
+    };
+    return defs;
+}
+
+struct Row : FieldReader
+{
+    std::vector<std::string> values;
+    explicit Row(std::vector<std::string> v) : values(std::move(v)) {}
+    std::string value(int fieldIndex) const override { return values.at(static_cast<size_t>(fieldIndex)); }
+};
+
+// Records 1..6; the filter tests name the records they expect by number.
+const std::vector<Row>& rows()
+{
+    static const std::vector<Row> r = {
+        Row({"Kovács Ödön", "2008.08.11", "12", "T", "", "1"}),
+        Row({"kovács éva", "2008.08.17", "3", "F", "", "2"}),
+        Row({"NAGY ŐRS", "2009.01.01", "", "", "", "3"}),
+        Row({"O'Neil", "", "100", "", "", "0"}),
+        Row({"", "2008.12.31", "-2.5", "T", "", "1"}),
+        Row({"nagy őrs", "2008.08.12", "12.00", "F", "", "5"}),
+    };
+    return r;
+}
+
+std::vector<int> selected(const Filter& filter, bool caseInsensitive)
+{
+    std::vector<int> out;
+    for (size_t i = 0; i < rows().size(); ++i)
+        if (filter.matches(rows()[i], caseInsensitive)) out.push_back(static_cast<int>(i + 1));
+    return out;
+}
+
+struct SelectCase
+{
+    const char* expression;
+    bool caseInsensitive;
+    std::vector<int> expected;
+};
+
+void PrintTo(const SelectCase& c, std::ostream* os)
+{
+    *os << c.expression << (c.caseInsensitive ? " (ignoring case)" : "");
+}
+
+class FilterSelects : public testing::TestWithParam<SelectCase>
+{
+};
+
+TEST_P(FilterSelects, TheRecordsItDescribes)
+{
+    const SelectCase& c = GetParam();
+    Filter filter;
+    const Result r = Filter::parse(c.expression, fields(), filter);
+    ASSERT_TRUE(r) << r.toString();
+    EXPECT_EQ(selected(filter, c.caseInsensitive), c.expected) << c.expression;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilterSelects,
+    testing::Values(
+        // A never-set logical is pending: not equal to true, and not equal to false either.
+        SelectCase{"OK<>'true'", false, {2, 3, 4, 6}}, SelectCase{"OK=true", false, {1, 5}},
+        SelectCase{"OK='false'", false, {2, 6}}, SelectCase{"ok <> F", false, {1, 3, 4, 5}},
+        SelectCase{"OK=''", false, {3, 4}},
+        // The diary's period filter, written without blanks.
+        SelectCase{"DAT>='2008.08.11' and DAT<='2008.08.17' and OK<>'true'", false, {2, 6}},
+        // Prefixes, with and without letter case; ő/Ő fold too.
+        SelectCase{"NEV='Kovács*'", false, {1}}, SelectCase{"NEV='Kovács*'", true, {1, 2}},
+        SelectCase{"NEV<>'kov*'", false, {1, 3, 4, 5, 6}}, SelectCase{"NEV='nagy ő*'", true, {3, 6}},
+        SelectCase{"NEV='nagy őrs'", false, {6}}, SelectCase{"NEV='*'", false, {1, 2, 3, 4, 5, 6}},
+        // Ordering against a prefix compares the value's beginning: all of 2008, blank date first.
+        SelectCase{"DAT<='2008*'", false, {1, 2, 4, 5, 6}}, SelectCase{"NEV=''", false, {5}},
+        SelectCase{"NEV='O''Neil'", false, {4}}, SelectCase{"NEV='O''Neil   '", false, {4}},
+        // Numbers by value, not as text; a blank number equals only the empty literal.
+        SelectCase{"FOSZ > 5", false, {1, 4, 6}}, SelectCase{"FOSZ = '12'", false, {1, 6}},
+        SelectCase{"FOSZ = -2.50", false, {5}}, SelectCase{"FOSZ = ''", false, {3}},
+        SelectCase{"FOSZ = '1*'", false, {1, 4, 6}}, SelectCase{"'12' < fosz", false, {4}},
+        SelectCase{"[COUNT OF TIP] > 1", false, {2, 3, 6}}, SelectCase{"[count of tip]>=5", false, {6}},
+        // And binds tighter than Or; parentheses override.
+        SelectCase{"NEV='Kov*' AND FOSZ>5 or OK=''", false, {1, 3, 4}},
+        SelectCase{"OK='' Or NEV='Kov*' anD FOSZ>5", false, {1, 3, 4}},
+        SelectCase{"(OK='' or NEV='Kov*') and FOSZ>5", false, {1, 4}},
+        SelectCase{"((((FOSZ=3))))", false, {2}},
+        // A hand-typed field label stays a literal: two literals compare once.
+        SelectCase{"'Iktató szám' = 'iktató szám'", false, {}},
+        SelectCase{"'Iktató szám' = 'iktató szám'", true, {1, 2, 3, 4, 5, 6}},
+        SelectCase{"'a' = 'b' or NEV = ''", false, {5}}, SelectCase{"", false, {1, 2, 3, 4, 5, 6}}));
+
+struct RefuseCase
+{
+    const char* expression;
+    ErrorCode code;
+    const char* reason; // a fragment the message must hold
+};
+
+void PrintTo(const RefuseCase& c, std::ostream* os)
+{
+    *os << c.expression;
+}
+
+class FilterRefuses : public testing::TestWithParam<RefuseCase>
+{
+};
+
+TEST_P(FilterRefuses, WithAReason)
+{
+    const RefuseCase& c = GetParam();
+    Filter filter;
+    ASSERT_TRUE(Filter::parse("FOSZ = 3", fields(), filter));
+    const Result r = Filter::parse(c.expression, fields(), filter);
+    EXPECT_EQ(r.code(), c.code) << c.expression << " -> " << r.toString();
+    EXPECT_NE(r.message().find(c.reason), std::string::npos) << c.expression << " -> " << r.toString();
+    // The filter in force stays as it was.
+    EXPECT_EQ(selected(filter, false), std::vector<int>{2}) << c.expression;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilterRefuses,
+    testing::Values(RefuseCase{"NEV='a' Xor NEV='b'", ErrorCode::FilterSyntax, "exclusive or"},
+                    RefuseCase{"NEV='a' And", ErrorCode::FilterSyntax, "ends with the conjunction 'And'"},
+                    RefuseCase{"NEV='a' or ", ErrorCode::FilterSyntax, "ends with the conjunction"},
+                    RefuseCase{"and NEV='a'", ErrorCode::FilterSyntax, "condition is missing"},
+                    RefuseCase{"NEV='a' and or NEV='b'", ErrorCode::FilterSyntax, "condition is missing"},
+                    RefuseCase{"NEMLETEZO = 'x'", ErrorCode::NoSuchField, "NEMLETEZO"},
+                    RefuseCase{"Név = 'x'", ErrorCode::NoSuchField, "Név"},
+                    RefuseCase{"[COUNT OF IRANY] > 1", ErrorCode::NoSuchField, "COUNT OF IRANY"},
+                    RefuseCase{"NEV = 'O'Neil'", ErrorCode::FilterSyntax, "unbalanced quote"},
+                    RefuseCase{"NEV = 'abc", ErrorCode::FilterSyntax, "unbalanced quote"},
+                    RefuseCase{"[COUNT OF TIP > 1", ErrorCode::FilterSyntax, "bracket"},
+                    RefuseCase{"NEV 'x'", ErrorCode::FilterSyntax, "operator"},
+                    RefuseCase{"NEV", ErrorCode::FilterSyntax, "operator"},
+                    RefuseCase{"NEV =", ErrorCode::FilterSyntax, "value"},
+                    RefuseCase{"NEV != 'x'", ErrorCode::FilterSyntax, "unexpected character '!'"},
+                    RefuseCase{"()", ErrorCode::FilterSyntax, "empty parentheses"},
+                    RefuseCase{"(NEV='a'", ErrorCode::FilterSyntax, "not closed"},
+                    RefuseCase{"NEV='a')", ErrorCode::FilterSyntax, "closes nothing"},
+                    RefuseCase{"NEV='a' NEV='b'", ErrorCode::FilterSyntax, "expected And, Or"},
+                    RefuseCase{"NEV='a' 'b'", ErrorCode::FilterSyntax, "expected And, Or"},
+                    RefuseCase{"NEV = DAT", ErrorCode::FilterSyntax, "two fields"},
+                    RefuseCase{"not NEV = 'a'", ErrorCode::FilterSyntax, "Not"},
+                    RefuseCase{"FOSZ = 'abc'", ErrorCode::FilterSyntax, "not a number"},
+                    RefuseCase{"OK = 'maybe'", ErrorCode::FilterSyntax, "not a logical"},
+                    RefuseCase{"OK < true", ErrorCode::FilterSyntax, "= or <>"},
+                    RefuseCase{"LEIR = 'x'", ErrorCode::FilterSyntax, "memo"},
+                    RefuseCase{"FOSZ = 1.2.3", ErrorCode::FilterSyntax, "neither a name nor a number"}));
+
+TEST(Filter, HostileNestingIsRefusedAndLongChainsAreFine)
+{
+    Filter filter;
+    const std::string deep = std::string(200000, '(') + "FOSZ=3" + std::string(200000, ')');
+    EXPECT_EQ(Filter::parse(deep, fields(), filter).code(), ErrorCode::FilterSyntax);
+    EXPECT_EQ(Filter::parse(std::string(200000, '('), fields(), filter).code(), ErrorCode::FilterSyntax);
+
+    const std::string nested = std::string(60, '(') + "FOSZ=3" + std::string(60, ')');
+    ASSERT_TRUE(Filter::parse(nested, fields(), filter));
+    EXPECT_EQ(selected(filter, false), std::vector<int>{2});
+
+    // And/Or chains do not deepen the tree: a very long one parses and evaluates.
+    std::string chain = "FOSZ=3";
+    for (int i = 0; i < 50000; ++i)
+        chain += i % 2 ? " and FOSZ=3" : " or FOSZ=999";
+    ASSERT_TRUE(Filter::parse(chain, fields(), filter));
+    EXPECT_EQ(selected(filter, false), std::vector<int>{2});
+}
+
+TEST(Filter, EmptyOrBlankTextAcceptsEverything)
+{
+    Filter filter;
+    ASSERT_TRUE(Filter::parse(" \t\r\n ", fields(), filter));
+    EXPECT_TRUE(filter.isEmpty());
+    ASSERT_TRUE(Filter::parse("NEV=''", fields(), filter));
+    EXPECT_FALSE(filter.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "TableTestSupport.h"
+
+#include "dbf/Table.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+using namespace dbf;
+using namespace dbf::test;
+
+namespace {
+
+class TableMaintenanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.file("Partner.dbf");
+        ASSERT_TRUE(Table::create(path, bookSchema()));
+        Table table;
+        table.setFileName(path);
+        ASSERT_TRUE(table.open());
+        for (int i = 1; i <= 5; ++i) {
+            appendRecord(table, "P" + std::to_string(i), 6 - i);
+            ASSERT_TRUE(table.edit());
+            ASSERT_TRUE(table.setMemo("LEIR", "jegyzet " + std::to_string(i)));
+            ASSERT_TRUE(table.post());
+        }
+        ASSERT_TRUE(table.close());
+    }
+
+    void openTable(Table& table, OpenMode mode = OpenMode::Shared)
+    {
+        table.setFileName(path);
+        table.setTagDefinitions(bookSchema().tags);
+        const Result r = table.open(mode);
+        ASSERT_TRUE(r) << r.toString();
+    }
+
+    TempDir dir;
+    std::string path;
+};
+
+TEST_F(TableMaintenanceTest, ExclusiveOpenShutsOutEveryOtherOpen)
+{
+    Table shared;
+    openTable(shared);
+    Table second;
+    second.setFileName(path);
+    EXPECT_EQ(second.open(OpenMode::Exclusive).code(), ErrorCode::FileLocked);
+    EXPECT_TRUE(second.open(OpenMode::Shared)) << "shared opens live side by side";
+    EXPECT_EQ(shared.pack().code(), ErrorCode::NeedExclAccess);
+    EXPECT_EQ(shared.reindex().code(), ErrorCode::NeedExclAccess);
+    EXPECT_EQ(shared.empty().code(), ErrorCode::NeedExclAccess);
+    ASSERT_TRUE(second.close());
+    ASSERT_TRUE(shared.close());
+
+    Table exclusive;
+    openTable(exclusive, OpenMode::Exclusive);
+    EXPECT_TRUE(exclusive.isExclusive());
+    EXPECT_EQ(second.open(OpenMode::Shared).code(), ErrorCode::FileLocked);
+}
+
+TEST_F(TableMaintenanceTest, SecondCursorCannotOverwriteRecordsItHasNotSeen)
+{
+    Table first;
+    openTable(first);
+    Table second;
+    openTable(second);
+    appendRecord(first, "első", 10);
+    ASSERT_TRUE(second.insert());
+    ASSERT_TRUE(second.setText("ISZ", "második"));
+    EXPECT_EQ(second.post().code(), ErrorCode::FileLocked);
+    ASSERT_TRUE(second.cancel());
+    ASSERT_TRUE(second.refresh());
+    EXPECT_EQ(second.physicalCount(), 6);
+    appendRecord(second, "második", 11);
+    ASSERT_TRUE(first.close());
+    ASSERT_TRUE(second.close());
+
+    Table check;
+    openTable(check);
+    ASSERT_TRUE(check.setTag(""));
+    ASSERT_TRUE(check.gotoRecord(6));
+    EXPECT_EQ(check.text("ISZ"), "első");
+    ASSERT_TRUE(check.gotoRecord(7));
+    EXPECT_EQ(check.text("ISZ"), "második");
+}
+
+TEST_F(TableMaintenanceTest, PackDropsDeletedRecordsAndKeepsMemos)
+{
+    Table table;
+    openTable(table, OpenMode::Exclusive);
+    ASSERT_TRUE(table.setTag(""));
+    for (RecNo r : {2u, 4u}) {
+        ASSERT_TRUE(table.gotoRecord(r));
+        ASSERT_TRUE(table.remove());
+    }
+    // A changed memo leaves its old blocks behind; pack reclaims them.
+    ASSERT_TRUE(table.gotoRecord(5));
+    ASSERT_TRUE(table.edit());
+    ASSERT_TRUE(table.setMemo("LEIR", std::string(2000, 'm')));
+    ASSERT_TRUE(table.post());
+    ASSERT_TRUE(table.pack());
+    EXPECT_EQ(table.physicalCount(), 3);
+    ASSERT_TRUE(table.setTag("FOSZ"));
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (Result r = table.first(); r && !table.eof(); r = table.next())
+        rows.emplace_back(table.text("ISZ"), table.memo("LEIR").substr(0, 9));
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{
+                        {"P5", std::string(9, 'm')}, {"P3", "jegyzet 3"}, {"P1", "jegyzet 1"}}));
+    ASSERT_TRUE(table.close());
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Partner.jnl")));
+
+    Table again;
+    openTable(again);
+    EXPECT_EQ(again.physicalCount(), 3);
+    ASSERT_TRUE(again.last());
+    EXPECT_EQ(again.text("ISZ"), "P5");
+    EXPECT_EQ(again.memo("LEIR"), std::string(2000, 'm'));
+}
+
+TEST_F(TableMaintenanceTest, EmptyAndReindex)
+{
+    Table table;
+    openTable(table, OpenMode::Exclusive);
+    ASSERT_TRUE(table.reindex());
+    EXPECT_EQ(table.recordCount(), 5);
+    EXPECT_EQ(table.text("ISZ"), "P1");
+    ASSERT_TRUE(table.empty());
+    EXPECT_EQ(table.physicalCount(), 0);
+    EXPECT_TRUE(table.isEmpty());
+    appendRecord(table, "új", 1);
+    ASSERT_TRUE(table.close());
+    Table again;
+    openTable(again);
+    EXPECT_EQ(again.physicalCount(), 1);
+    EXPECT_EQ(again.text("ISZ"), "új");
+}
+
+TEST_F(TableMaintenanceTest, RenameMovesTheWholeFileSet)
+{
+    Table table;
+    openTable(table);
+    EXPECT_EQ(table.rename("Uj").code(), ErrorCode::InvalidParam) << "an open table is not renamed";
+    ASSERT_TRUE(table.close());
+    ASSERT_TRUE(table.rename("Uj"));
+    EXPECT_EQ(table.fileName(), dir.file("Uj.dbf"));
+    for (const char* name : {"Uj.dbf", "Uj.dbt", "Uj.mdx"})
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_TRUE(table.open());
+    EXPECT_EQ(table.recordCount(), 5);
+    EXPECT_EQ(table.memo("LEIR"), "jegyzet 1");
+    ASSERT_TRUE(table.close());
+
+    ASSERT_TRUE(Table::create(path, bookSchema()));
+    EXPECT_EQ(table.rename("Partner").code(), ErrorCode::AlreadyExists);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Uj.dbt"))) << "a refused rename moves nothing";
+}
+
+TEST_F(TableMaintenanceTest, CurrentIndexFileIsUsedAndStaleOneRebuilt)
+{
+    const std::string mdx = dir.file("Partner.mdx");
+    ASSERT_TRUE(std::filesystem::exists(mdx));
+    {
+        Table table;
+        openTable(table);
+        ASSERT_TRUE(table.setTag("FOSZ"));
+        EXPECT_EQ(table.text("ISZ"), "P5");
+    }
+    // Another program changes a key without touching the index: the order must follow the data.
+    std::string bytes = readBytes(path);
+    const size_t headerLength = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
+    const size_t recordLength = uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8;
+    const size_t foszOffset = headerLength + 4 * recordLength + 1 + 27; // record 5's FOSZ
+    bytes.replace(foszOffset, 10, "        99");
+    writeBytes(path, bytes);
+
+    Table table;
+    ASSERT_TRUE(table.setTag("FOSZ")) << "a tag may be chosen before opening";
+    openTable(table);
+    EXPECT_EQ(table.tag(), "FOSZ");
+    EXPECT_EQ(table.text("ISZ"), "P4");
+    ASSERT_TRUE(table.last());
+    EXPECT_EQ(table.text("ISZ"), "P5");
+    ASSERT_TRUE(table.close());
+    // Closing wrote a current index again; tags come from it even without the catalogue.
+    Table plain;
+    plain.setFileName(path);
+    ASSERT_TRUE(plain.open());
+    ASSERT_EQ(plain.tags().size(), 3u);
+    ASSERT_TRUE(plain.setTag("FOSZ"));
+    ASSERT_TRUE(plain.last());
+    EXPECT_EQ(plain.text("ISZ"), "P5");
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// The sub-commands of parvela-tables. Each takes the words after its name, writes its output to out
+// and its messages to err, and returns the process exit status: 0 success, 1 the check found
+// problems, 2 the command failed (bad usage, a table that cannot be opened, an engine error).
+namespace Commands {
+
+constexpr int Success = 0;
+constexpr int ProblemsFound = 1;
+constexpr int Failure = 2;
+
+int info(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int dump(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int sql(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int check(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int pack(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int reindex(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int generate(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+
+// Picks the sub-command by name; prints usage for "help", nothing or an unknown name.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+void usage(std::ostream& out);
+
+} // namespace Commands
