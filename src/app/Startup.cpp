@@ -3,10 +3,13 @@
 #include "Application.h"
 #include "MainWindow.h"
 #include "TodayTasksCheck.h"
+#include "archive/ArchiveDialogs.h"
+#include "archive/StorageAreaDialog.h"
 #include "books/BookDialogs.h"
 #include "data/Config.h"
 #include "data/DataModule.h"
 #include "masterdata/MasterDataDialogs.h"
+#include "registration/RegistrationDialogs.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -59,6 +62,14 @@ void Startup::registerCommands()
         sink, m_window.get());
     masterdata::registerCommands(
         *m_data, [&registry](const QString& target) { registry.open(target); }, sink, m_window.get());
+    archive::StorageAreaDialog& storageArea =
+        archive::registerCommands(*m_data, sink, m_window.get()).storageArea();
+    m_errors.setStorageArea({[&storageArea] { return storageArea.isVisible(); },
+                             [&storageArea](const QObject* o) { return storageArea.ownsDriveWidget(o); },
+                             [&storageArea] { storageArea.resetDrive(); }});
+    registration::registerCommands(
+        *m_data, [&book] { return book.currentBook(); },
+        [&registry](const QString& target) { registry.open(target); }, sink, m_window.get());
     registry.registerOpener(QStringLiteral("TasksToday"),
                             [this] { m_todayTasks->run(ui::services().today()); });
 }

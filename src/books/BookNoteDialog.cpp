@@ -45,7 +45,7 @@ QString BookNoteDialog::note() const
 void BookNoteDialog::showEvent(QShowEvent* event)
 {
     m_identifier->setText(QString::fromStdString(m_books.text("AZ")));
-    m_note->setPlainText(QString::fromStdString(m_books.memo("LEIR")));
+    m_note->setPlainText(QString::fromStdString(m_books.text("LEIR")));
     QDialog::showEvent(event);
 }
 

@@ -171,7 +171,7 @@ bool BookService::addCatalogueRecord(const NewBook& book)
     if (r) r = m_books.setText("UTOT", utf8(book.suffix));
     if (r) r = m_books.setInteger("UTFOSZ", 0);
     if (r) r = m_books.setLogical("LEZVA", false);
-    if (r) r = m_books.setMemo("LEIR", utf8(book.note));
+    if (r) r = m_books.setText("LEIR", utf8(book.note));
     if (r) r = m_books.setText("LETRH", utf8(today()));
     if (r) r = m_books.post();
     if (r) return true;

@@ -172,6 +172,30 @@ Result RecordCodec::setText(std::string& record, int field, std::string_view val
     return {};
 }
 
+uint32_t RecordCodec::memoBlock(std::string_view record, int field) const
+{
+    uint64_t n = 0;
+    bool digits = false;
+    for (const char c : raw(record, field)) {
+        if (isDigit(c)) {
+            n = n * 10 + uint64_t(c - '0');
+            digits = true;
+            if (n > 0xFFFFFFFFULL) return 0;
+        } else if (c != ' ' && c != '\0') {
+            return 0;
+        }
+    }
+    return digits ? static_cast<uint32_t>(n) : 0;
+}
+
+void RecordCodec::setMemoBlock(std::string& record, int field, uint32_t block) const
+{
+    const FieldDef& f = m_header.fields[size_t(field)];
+    std::string ref = block == 0 ? std::string() : std::to_string(block);
+    ref.insert(0, f.length > ref.size() ? f.length - ref.size() : 0, ' ');
+    record.replace(m_header.offsets[size_t(field)], f.length, ref.substr(0, f.length));
+}
+
 int64_t RecordCodec::toInteger(std::string_view text)
 {
     text = trimmed(text);

@@ -28,6 +28,10 @@ public:
     // the record is left as it was then. Text is cut to the field width.
     Result setText(std::string& record, int field, std::string_view value) const;
 
+    // The first .dbt block of a memo field; 0 when blank or unreadable.
+    uint32_t memoBlock(std::string_view record, int field) const;
+    void setMemoBlock(std::string& record, int field, uint32_t block) const; // 0 = empty memo
+
     // The whole-number part of a number text; 0 when blank or not a number.
     static int64_t toInteger(std::string_view text);
 

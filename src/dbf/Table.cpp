@@ -1,20 +1,21 @@
 #include "Table.h"
 
-#include "ByteOrder.h"
+#include "ChangeWriter.h"
 #include "CodePage.h"
 #include "DbfHeader.h"
+#include "FileSetRewriter.h"
 #include "FileSystem.h"
 #include "Filter.h"
-#include "Index.h"
-#include "Journal.h"
 #include "MdxFile.h"
 #include "MemoFile.h"
 #include "RecordCodec.h"
+#include "TableJournal.h"
+#include "TablePaths.h"
+#include "TagSet.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <set>
 
 namespace dbf {
 
@@ -34,45 +35,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-// "dir/Name.dbf" -> "dir/Name"
-std::string baseOf(const std::string& dbfPath)
-{
-    const auto dot = dbfPath.find_last_of('.');
-    const auto slash = dbfPath.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return dbfPath;
-    return dbfPath.substr(0, dot);
-}
-
-std::string nameOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A companion file (.dbt, .mdx) of a table, found without regard to letter case; the lower-case
-// name when there is none yet.
-std::string companion(FileSystem& fs, const std::string& dbfPath, const std::string& ext)
-{
-    const std::string wanted = baseOf(dbfPath) + ext;
-    const std::string found = findFileIgnoringCase(fs, wanted);
-    return found.empty() ? wanted : found;
-}
-
 } // namespace
-
-// The changes made since the data files were last consistent on disk: posts outside a batch
-// commit at once, a batch commits at commitBatch.
-struct PendingChanges
-{
-    bool active = false;
-    uint32_t oldCount = 0;
-    uint64_t oldDbfSize = 0;
-    uint32_t oldNextFree = 0;
-    uint64_t oldDbtSize = 0;
-    std::map<RecNo, std::string> before; // old images of records that existed before
-    std::string memoTail;                // memo blocks appended from oldNextFree on
-    bool headerChanged = false;
-};
 
 struct Table::Impl
 {
@@ -81,7 +44,7 @@ struct Table::Impl
 
     // file set
     std::string path;
-    std::vector<TagDef> tagDefs;
+    std::vector<TagDef> tagDefs; // the catalogue's, when given
     bool tagDefsGiven = false;
     bool open = false;
     bool exclusive = false;
@@ -92,7 +55,7 @@ struct Table::Impl
     std::unique_ptr<RecordCodec> codec;
     std::string data; // every record, in file order
     FileHandle dbf;
-    FileHandle jnl;
+    TableJournal journal;
     std::unique_ptr<MemoFile> memo;
     std::vector<std::string> memoryMemos; // memos of in-memory tables, block n at n - 1
     PendingChanges pending;
@@ -108,7 +71,7 @@ struct Table::Impl
     RecNo beforeInsert = NoRecord;
 
     // order
-    std::vector<std::unique_ptr<Index>> indexes; // one per tag definition, built when needed
+    TagSet tagSet;
     int activeTag = -1;
     std::string tagName;
     std::optional<std::string> chosenTag; // kept while closed, used by the next open
@@ -146,7 +109,7 @@ struct Table::Impl
     std::vector<Hook> hooks;
     HookId nextHook = 1;
 
-    Impl(Table& t, FileSystem* f) : self(t), fs(f ? f : &FileSystem::native()) {}
+    Impl(Table& t, FileSystem* f) : self(t), fs(f ? f : &FileSystem::native()), journal(*fs) {}
 
     // ---- basics ----
     RecNo count() const { return header.recordCount; }
@@ -166,8 +129,6 @@ struct Table::Impl
         if (validRecord(cur)) return record(cur);
         return {};
     }
-    std::string jnlPath() const { return baseOf(path) + ".jnl"; }
-    std::string mdxPath() const { return companion(*fs, path, ".mdx"); }
 
     bool fire(TableEvent event)
     {
@@ -245,14 +206,6 @@ struct Table::Impl
         return passes(r, raw, linkField);
     }
 
-    Index* ensureIndex(int tag) const
-    {
-        auto& slot = const_cast<Impl*>(this)->indexes[size_t(tag)];
-        if (!slot->order().empty() || count() == 0) return slot.get();
-        slot->build(count());
-        return slot.get();
-    }
-
     const std::vector<RecNo>& visibleRecords() const
     {
         if (visibleValid) return visible;
@@ -271,7 +224,7 @@ struct Table::Impl
         const bool plain = showDeleted && !master && !(filtered && !filter.isEmpty());
         visible.reserve(count());
         if (activeTag >= 0) {
-            for (const RecNo r : ensureIndex(activeTag)->order()) {
+            for (const RecNo r : tagSet.index(activeTag).order()) {
                 if (plain || passes(r, raw, linkField)) visible.push_back(r);
             }
         } else {
@@ -339,26 +292,9 @@ struct Table::Impl
     }
 
     // ---- memos ----
-    uint32_t memoBlock(std::string_view rec, int field) const
-    {
-        const std::string_view ref = rec.substr(header.offsets[size_t(field)], 10);
-        uint64_t n = 0;
-        bool digits = false;
-        for (const char c : ref) {
-            if (c >= '0' && c <= '9') {
-                n = n * 10 + uint64_t(c - '0');
-                digits = true;
-                if (n > 0xFFFFFFFFULL) return 0;
-            } else if (c != ' ' && c != '\0') {
-                return 0;
-            }
-        }
-        return digits ? static_cast<uint32_t>(n) : 0;
-    }
-
     std::string memoOf(std::string_view rec, int field) const
     {
-        const uint32_t block = memoBlock(rec, field);
+        const uint32_t block = codec->memoBlock(rec, field);
         if (block == 0) return {};
         std::string out;
         if (inMemory) {
@@ -376,107 +312,33 @@ struct Table::Impl
         return out;
     }
 
-    void setMemoRef(std::string& rec, int field, uint32_t block)
-    {
-        std::string ref = block == 0 ? std::string() : std::to_string(block);
-        ref.insert(0, 10 - ref.size(), ' ');
-        rec.replace(header.offsets[size_t(field)], 10, ref);
-    }
-
     // Stores the memos of the edit buffer in fresh blocks and points the buffer at them.
     void placeBufferMemos()
     {
         for (auto& [field, bytes] : bufferMemos) {
             if (bytes.empty()) {
-                setMemoRef(buffer, field, 0);
+                codec->setMemoBlock(buffer, field, 0);
                 continue;
             }
             if (inMemory) {
                 memoryMemos.push_back(bytes);
-                setMemoRef(buffer, field, static_cast<uint32_t>(memoryMemos.size()));
+                codec->setMemoBlock(buffer, field, static_cast<uint32_t>(memoryMemos.size()));
                 continue;
             }
             const uint32_t block =
                 pending.oldNextFree + static_cast<uint32_t>(pending.memoTail.size() / memo->blockSize());
             pending.memoTail += memo->encode(bytes);
-            setMemoRef(buffer, field, block);
+            codec->setMemoBlock(buffer, field, block);
         }
         bufferMemos.clear();
     }
 
-    // ---- indexes ----
-    std::string keyOf(size_t tag, RecNo r) const
+    // ---- tags ----
+    void defineTags(std::vector<TagDef> defs)
     {
-        const TagDef& def = tagDefs[tag];
-        std::string raw;
-        for (const std::string& name : def.fields) {
-            const int f = self.fieldIndex(name);
-            if (f >= 0) raw += record(r).substr(header.offsets[size_t(f)], header.fields[size_t(f)].length);
-        }
-        if (kindOf(def) == KeyKind::Number) {
-            const auto first = raw.find_first_not_of(' ');
-            const auto last = raw.find_last_not_of(' ');
-            return first == std::string::npos ? std::string() : raw.substr(first, last - first + 1);
-        }
-        std::string key = codePage->toUtf8(raw);
-        while (!key.empty() && key.back() == ' ')
-            key.pop_back();
-        return key;
-    }
-
-    std::string rawKeyOf(size_t tag, RecNo r) const
-    {
-        const TagDef& def = tagDefs[tag];
-        if (kindOf(def) == KeyKind::Number) return keyOf(tag, r);
-        std::string raw;
-        for (const std::string& name : def.fields) {
-            const int f = self.fieldIndex(name);
-            if (f >= 0) raw += record(r).substr(header.offsets[size_t(f)], header.fields[size_t(f)].length);
-        }
-        return raw;
-    }
-
-    KeyKind kindOf(const TagDef& def) const
-    {
-        if (def.fields.size() == 1) {
-            const int f = self.fieldIndex(def.fields[0]);
-            if (f >= 0) {
-                const FieldType t = header.fields[size_t(f)].type;
-                if (t == FieldType::Numeric || t == FieldType::Float) return KeyKind::Number;
-            }
-        }
-        return KeyKind::Text;
-    }
-
-    void makeIndexes()
-    {
-        indexes.clear();
-        std::vector<TagDef> usable;
-        for (const TagDef& def : tagDefs) {
-            bool ok = !def.fields.empty();
-            for (const std::string& name : def.fields)
-                ok = ok && self.fieldIndex(name) >= 0;
-            if (ok) usable.push_back(def);
-        }
-        tagDefs = std::move(usable);
-        for (size_t i = 0; i < tagDefs.size(); ++i) {
-            indexes.push_back(std::make_unique<Index>(tagDefs[i], kindOf(tagDefs[i]),
-                                                      [this, i](RecNo r) { return keyOf(i, r); }));
-        }
-    }
-
-    // Built indexes follow every change; unbuilt ones are built from the data when needed.
-    template <typename Fn> void forBuiltIndexes(Fn fn)
-    {
-        for (auto& index : indexes) {
-            if (!index->order().empty()) fn(*index);
-        }
-    }
-
-    void dropIndexes()
-    {
-        for (auto& index : indexes)
-            index->clear();
+        tagSet.define(
+            std::move(defs), header, *codePage, [this](RecNo r) { return record(r); },
+            [this] { return count(); });
     }
 
     // ---- writing ----
@@ -499,85 +361,6 @@ struct Table::Impl
         pending.before.emplace(r, std::string(record(r)));
     }
 
-    Result openJournal()
-    {
-        // Another cursor on the same table removes the journal when it closes; a handle to a
-        // removed file would protect nothing.
-        if (jnl.isOpen() && fs->exists(jnlPath())) return {};
-        jnl.reset();
-        int handle = -1;
-        if (Result r = fs->open(jnlPath(), FileAccess::CreateTruncate, handle); !r) return r;
-        jnl = FileHandle(*fs, handle);
-        // The journal only protects once its name is durable in the folder.
-        return fs->syncDir(directoryOf(path));
-    }
-
-    Journal undoJournal(const PendingChanges& p, const DbfHeader& oldHeader) const
-    {
-        Journal j;
-        j.kind = Journal::Kind::Undo;
-        j.dbfSize = p.oldDbfSize;
-        j.dbtSize = p.oldDbtSize;
-        j.images.push_back({Journal::FileId::Dbf, 0, oldHeader.prefix()});
-        if (p.oldDbfSize > 0) // the end mark the appended records overwrite
-            j.images.push_back({Journal::FileId::Dbf, p.oldDbfSize - 1, std::string(1, EndOfData)});
-        for (const auto& [r, bytes] : p.before)
-            j.images.push_back(
-                {Journal::FileId::Dbf, oldHeader.headerLength + uint64_t(r - 1) * recordLength(), bytes});
-        if (memo) {
-            std::string number(4, '\0');
-            for (int i = 0; i < 4; ++i)
-                number[size_t(i)] = char((p.oldNextFree >> (8 * i)) & 0xFF);
-            j.images.push_back({Journal::FileId::Dbt, 0, number});
-        }
-        return j;
-    }
-
-    // touched: whether the data files may have been changed (only after the journal is on disk).
-    Result writeChanges(const PendingChanges& p, const std::string& journal, bool& touched)
-    {
-        touched = false;
-        // Records are appended after the count this table knows; if another program appended in
-        // the meantime, writing now would overwrite its records.
-        std::string onDisk(DbfHeader::PrefixSize, '\0');
-        if (Result r = fs->readExact(dbf.get(), 0, onDisk.data(), onDisk.size()); !r) return r;
-        if (readLe32(onDisk, 4) != p.oldCount)
-            return {ErrorCode::FileLocked, path + " was changed by another program; refresh it first"};
-        if (Result r = openJournal(); !r) return r;
-        if (Result r = fs->truncate(jnl.get(), 0); !r) return r;
-        if (Result r = fs->write(jnl.get(), 0, journal.data(), journal.size()); !r) return r;
-        if (Result r = fs->sync(jnl.get()); !r) return r;
-        touched = true;
-        if (memo && !p.memoTail.empty()) {
-            if (Result r = memo->append(p.oldNextFree, p.memoTail); !r) return r;
-        }
-        // Changed records in place, then the appended ones in one piece.
-        for (const auto& [r, old] : p.before) {
-            if (Result w = fs->write(dbf.get(), header.headerLength + uint64_t(r - 1) * recordLength(),
-                                     record(r).data(), recordLength());
-                !w)
-                return w;
-        }
-        if (count() > p.oldCount) {
-            std::string tail(data, size_t(p.oldCount) * recordLength());
-            tail += EndOfData;
-            if (Result r = fs->write(dbf.get(), header.headerLength + uint64_t(p.oldCount) * recordLength(),
-                                     tail.data(), tail.size());
-                !r)
-                return r;
-        }
-        const std::string prefix = header.prefix();
-        if (Result r = fs->write(dbf.get(), 0, prefix.data(), prefix.size()); !r) return r;
-        if (memo) {
-            if (Result r = fs->sync(memo->handle()); !r) return r;
-        }
-        if (Result r = fs->sync(dbf.get()); !r) return r;
-        if (Result r = fs->truncate(jnl.get(), 0); !r) return r;
-        if (Result r = fs->sync(jnl.get()); !r) return r;
-        rememberDbfStamp();
-        return {};
-    }
-
     void rememberDbfStamp()
     {
         if (!fs->stat(path, knownDbfSize, knownDbfMtime)) knownDbfSize = 0, knownDbfMtime = 0;
@@ -594,27 +377,22 @@ struct Table::Impl
         if (!changed) return {};
         DbfHeader oldHeader = header;
         oldHeader.recordCount = p.oldCount;
-        const Journal journal = undoJournal(p, oldHeader);
         const DbfHeader beforeStamp = header;
         header.stampToday();
-        bool touched = false;
-        Result result = writeChanges(p, journal.encode(), touched);
+        ChangeWriter writer(*fs, dbf.get(), memo.get(), journal, path);
+        const Result result = writer.write(p, oldHeader, header, data);
         mdxCurrent = false;
-        if (result) return result;
-        // Put the files back (if this fails too, the journal is played back at the next open)...
-        // An unfinished journal of data never touched must go too: played back later, after other
-        // programs changed the table, it would undo their work.
-        if (!touched || journal.undo(*fs, dbf.get(), memo ? memo->handle() : -1)) {
-            if (jnl.isOpen() && fs->truncate(jnl.get(), 0)) fs->sync(jnl.get());
+        if (result) {
+            rememberDbfStamp();
+            return result;
         }
-        if (memo) memo->resetTo(p.oldNextFree, p.oldDbtSize);
-        // ...and the memory: the table shows what is on disk again.
+        // The files are as they were before; so is the memory then.
         header = beforeStamp;
         for (const auto& [r, bytes] : p.before)
             data.replace(size_t(r - 1) * recordLength(), recordLength(), bytes);
         data.resize(size_t(p.oldCount) * recordLength());
         header.recordCount = p.oldCount;
-        dropIndexes();
+        tagSet.forget();
         invalidate();
         if (cur > count()) cur = NoRecord;
         return result;
@@ -635,7 +413,6 @@ struct Table::Impl
     }
 
     // ---- opening ----
-    Result recover();
     Result load(OpenMode mode);
     void readMdxOrders();
     Result writeMdxNow();
@@ -691,9 +468,10 @@ Result Table::create(const std::string& dbfPath, const TableSchema& schema, File
     if (Result r = DbfHeader::forSchema(schema, header); !r) return r;
     const std::string dir = directoryOf(dbfPath);
     if (header.hasMemo()) {
-        const std::string image = MemoFile::initialImage(MemoFile::Style::DBase4, nameOf(baseOf(dbfPath)));
+        const std::string image =
+            MemoFile::initialImage(MemoFile::Style::DBase4, fileNameOf(tableBase(dbfPath)));
         int handle = -1;
-        if (Result r = fs.open(baseOf(dbfPath) + ".dbt", FileAccess::CreateTruncate, handle); !r) return r;
+        if (Result r = fs.open(tableBase(dbfPath) + ".dbt", FileAccess::CreateTruncate, handle); !r) return r;
         FileHandle file(fs, handle);
         if (Result r = fs.write(handle, 0, image.data(), image.size()); !r) return r;
         if (Result r = fs.sync(handle); !r) return r;
@@ -738,13 +516,12 @@ std::unique_ptr<Table> Table::createInMemory(const TableSchema& schema)
     d.inMemory = true;
     d.codePage = std::make_unique<CodePage>("utf-8");
     d.codec = std::make_unique<RecordCodec>(d.header, *d.codePage);
-    d.tagDefs = schema.tags;
     d.open = !d.header.fields.empty();
     d.state = d.open ? TableState::Browse : TableState::Inactive;
     if (d.open) {
-        d.makeIndexes();
-        d.activeTag = d.tagDefs.empty() ? -1 : 0;
-        d.tagName = d.tagDefs.empty() ? std::string() : d.tagDefs[0].name;
+        d.defineTags(schema.tags);
+        d.activeTag = d.tagSet.empty() ? -1 : 0;
+        d.tagName = d.tagSet.empty() ? std::string() : d.tagSet.defs()[0].name;
     }
     return table;
 }
@@ -767,42 +544,6 @@ void Table::setTagDefinitions(std::vector<TagDef> tags)
     d->tagDefsGiven = true;
 }
 
-Result Table::Impl::recover()
-{
-    const std::string journalPath = jnlPath();
-    if (!fs->exists(journalPath)) return {};
-    int handle = -1;
-    if (Result r = fs->open(journalPath, FileAccess::ReadWrite, handle); !r) return r;
-    FileHandle file(*fs, handle);
-    uint64_t size = 0;
-    if (Result r = fs->size(handle, size); !r) return r;
-    if (size == 0) return {};
-    if (size > (uint64_t(1) << 31))
-        return {ErrorCode::Corrupt, "journal " + journalPath + " is implausibly large"};
-    std::string bytes(size, '\0');
-    if (Result r = fs->readExact(handle, 0, bytes.data(), bytes.size()); !r) return r;
-    Journal journal;
-    if (Journal::decode(bytes, journal)) {
-        if (journal.kind == Journal::Kind::Renames) {
-            if (Result r = journal.finishRenames(*fs, directoryOf(path)); !r) return r;
-        } else {
-            const bool dbtNeeded = journal.dbtSize > 0;
-            FileHandle dbtFile;
-            if (dbtNeeded) {
-                const std::string dbtPath = companion(*fs, path, ".dbt");
-                int dbtHandle = -1;
-                if (fs->exists(dbtPath)) {
-                    if (Result r = fs->open(dbtPath, FileAccess::ReadWrite, dbtHandle); !r) return r;
-                    dbtFile = FileHandle(*fs, dbtHandle);
-                }
-            }
-            if (Result r = journal.undo(*fs, dbf.get(), dbtFile.isOpen() ? dbtFile.get() : -1); !r) return r;
-        }
-    }
-    if (Result r = fs->truncate(handle, 0); !r) return r;
-    return fs->sync(handle);
-}
-
 Result Table::Impl::load(OpenMode mode)
 {
     const std::string found = findFileIgnoringCase(*fs, path);
@@ -811,10 +552,11 @@ Result Table::Impl::load(OpenMode mode)
     int handle = -1;
     if (Result r = fs->open(path, FileAccess::ReadWrite, handle); !r) return r;
     dbf = FileHandle(*fs, handle);
+    journal.setTable(path);
     // An unfinished change is only played back while nobody else has the table open: another
     // holder may be in the middle of writing it.
     if (fs->lock(handle, FileLock::Exclusive)) {
-        if (Result r = recover(); !r) return r;
+        if (Result r = journal.recover(dbf.get(), companionFile(*fs, path, ".dbt")); !r) return r;
         if (mode == OpenMode::Shared) {
             if (Result r = fs->lock(handle, FileLock::Shared); !r) return r;
         }
@@ -842,7 +584,7 @@ Result Table::Impl::load(OpenMode mode)
     for (const FieldDef& f : header.fields)
         memoFields = memoFields || f.type == FieldType::Memo;
     if (memoFields || header.hasMemo()) {
-        const std::string dbtPath = findFileIgnoringCase(*fs, baseOf(path) + ".dbt");
+        const std::string dbtPath = findFileIgnoringCase(*fs, tableBase(path) + ".dbt");
         if (dbtPath.empty() && memoFields) return {ErrorCode::Corrupt, path + ": memo file missing"};
         if (!dbtPath.empty()) {
             memo = std::make_unique<MemoFile>(*fs, header.version == DbfHeader::VersionDb3Memo
@@ -860,41 +602,31 @@ Result Table::Impl::load(OpenMode mode)
 
 void Table::Impl::readMdxOrders()
 {
-    const std::string mdx = findFileIgnoringCase(*fs, baseOf(path) + ".mdx");
+    const std::string mdx = findFileIgnoringCase(*fs, tableBase(path) + ".mdx");
     std::vector<MdxTag> tags;
     MdxStamp stamp;
     const bool read = !mdx.empty() && readMdx(*fs, mdx, tags, stamp);
+    std::vector<TagDef> defs = tagDefs;
     if (!tagDefsGiven) {
-        tagDefs.clear();
+        defs.clear();
         if (read) {
             for (const MdxTag& t : tags)
-                tagDefs.push_back(t.def);
+                defs.push_back(t.def);
         }
     }
-    makeIndexes();
+    defineTags(std::move(defs));
     mdxCurrent = false;
     if (!read) return;
     uint64_t size = 0;
     int64_t mtime = 0;
     if (!fs->stat(path, size, mtime)) return;
-    const bool current = stamp.dbfSize == size && stamp.dbfMtimeNs == mtime && stamp.recordCount == count();
-    if (!current) return;
-    size_t assigned = 0;
-    for (size_t i = 0; i < tagDefs.size(); ++i) {
-        for (MdxTag& t : tags) {
-            if (equalsIgnoringCase(t.def.name, tagDefs[i].name) && t.order.size() == count()) {
-                indexes[i]->assign(std::move(t.order));
-                ++assigned;
-                break;
-            }
-        }
-    }
-    mdxCurrent = assigned == tagDefs.size();
+    if (stamp.dbfSize == size && stamp.dbfMtimeNs == mtime && stamp.recordCount == count())
+        mdxCurrent = tagSet.takeOrders(tags);
 }
 
 Result Table::Impl::writeMdxNow()
 {
-    if (inMemory || tagDefs.empty()) return {};
+    if (inMemory || tagSet.empty()) return {};
     if (!header.productionMdx) {
         // Other tools look for the production index only when the header says there is one.
         beginChanges();
@@ -902,20 +634,7 @@ Result Table::Impl::writeMdxNow()
         pending.headerChanged = true;
         if (Result r = commit(); !r) return r;
     }
-    std::vector<MdxTag> tags;
-    for (size_t i = 0; i < tagDefs.size(); ++i) {
-        MdxTag t;
-        t.def = tagDefs[i];
-        t.kind = indexes[i]->kind();
-        if (t.kind == KeyKind::Number) {
-            t.keyLength = 12;
-        } else {
-            for (const std::string& name : t.def.fields)
-                t.keyLength += header.fields[size_t(self.fieldIndex(name))].length;
-        }
-        t.order = ensureIndex(int(i))->order();
-        tags.push_back(std::move(t));
-    }
+    const std::vector<MdxTag> tags = tagSet.forMdx();
     MdxStamp stamp;
     uint64_t size = 0;
     if (Result r = fs->stat(path, size, stamp.dbfMtimeNs); !r) return r;
@@ -924,8 +643,8 @@ Result Table::Impl::writeMdxNow()
     stamp.dbfSize = size;
     stamp.recordCount = count();
     Result r = writeMdx(
-        *fs, baseOf(path) + ".mdx", tags, [this](size_t tag, RecNo recno) { return rawKeyOf(tag, recno); },
-        stamp);
+        *fs, tableBase(path) + ".mdx", tags,
+        [this](size_t tag, RecNo recno) { return tagSet.rawKey(tag, recno); }, stamp);
     mdxCurrent = r.isOk();
     return r;
 }
@@ -934,13 +653,7 @@ void Table::Impl::closeFiles()
 {
     memo.reset();
     dbf.reset();
-    if (jnl.isOpen()) {
-        jnl.reset();
-        // Only an empty journal is left behind here; an unfinished one stays for the next open.
-        uint64_t size = 1;
-        int64_t mtime = 0;
-        if (fs->stat(jnlPath(), size, mtime) && size == 0) fs->unlink(jnlPath());
-    }
+    journal.close();
 }
 
 Result Table::open(OpenMode mode)
@@ -957,14 +670,14 @@ Result Table::open(OpenMode mode)
     d->open = true;
     d->state = TableState::Browse;
     d->readMdxOrders();
-    d->activeTag = d->tagDefs.empty() ? -1 : 0;
+    d->activeTag = d->tagSet.empty() ? -1 : 0;
     if (d->chosenTag) {
-        for (size_t i = 0; i < d->tagDefs.size(); ++i) {
-            if (equalsIgnoringCase(d->tagDefs[i].name, *d->chosenTag)) d->activeTag = static_cast<int>(i);
-        }
-        if (d->chosenTag->empty()) d->activeTag = -1;
+        if (d->chosenTag->empty())
+            d->activeTag = -1;
+        else if (const int chosen = d->tagSet.find(*d->chosenTag); chosen >= 0)
+            d->activeTag = chosen;
     }
-    d->tagName = d->activeTag < 0 ? std::string() : d->tagDefs[size_t(d->activeTag)].name;
+    d->tagName = d->activeTag < 0 ? std::string() : d->tagSet.defs()[size_t(d->activeTag)].name;
     Filter parsed;
     if (!d->filterText.empty() && Filter::parse(d->filterText, d->header.fields, parsed))
         d->filter = std::move(parsed);
@@ -985,14 +698,14 @@ Result Table::close()
     d->fire(TableEvent::BeforeClose);
     Result result = d->commit();
     d->batch = false;
-    if (result && !d->mdxCurrent && !d->tagDefs.empty()) result = d->writeMdxNow();
+    if (result && !d->mdxCurrent && !d->tagSet.empty()) result = d->writeMdxNow();
     d->closeFiles();
     d->open = false;
     d->exclusive = false;
     d->state = TableState::Inactive;
     d->data.clear();
     d->data.shrink_to_fit();
-    d->indexes.clear();
+    d->tagSet.clear();
     d->placeAt(NoRecord, true, true);
     d->invalidate();
     d->fire(TableEvent::AfterClose);
@@ -1037,7 +750,7 @@ int Table::fieldIndex(std::string_view name) const
 
 std::vector<TagDef> Table::tags() const
 {
-    return d->tagDefs;
+    return d->open ? d->tagSet.defs() : d->tagDefs;
 }
 
 uint8_t Table::versionByte() const
@@ -1067,15 +780,12 @@ Result Table::setTag(std::string_view name)
     }
     int tag = -1;
     if (!name.empty()) {
-        for (size_t i = 0; i < d->tagDefs.size(); ++i) {
-            if (equalsIgnoringCase(d->tagDefs[i].name, name)) tag = static_cast<int>(i);
-        }
+        tag = d->tagSet.find(name);
         if (tag < 0) return {ErrorCode::NoSuchIndex, "no tag " + std::string(name) + " in " + d->path};
     }
     if (Result r = d->leaveRecord(); !r) return r;
-    d->chosenTag = d->tagName = tag < 0 ? std::string() : d->tagDefs[size_t(tag)].name;
+    d->chosenTag = d->tagName = tag < 0 ? std::string() : d->tagSet.defs()[size_t(tag)].name;
     d->activeTag = tag;
-    d->tagName = tag < 0 ? std::string() : d->tagDefs[size_t(tag)].name;
     d->invalidate();
     d->goFirst();
     d->fire(TableEvent::LayoutChanged);
@@ -1091,7 +801,7 @@ const std::string& Table::tag() const
 bool Table::findKey(std::string_view value)
 {
     if (!d->open || d->activeTag < 0 || !d->leaveRecord()) return false;
-    const Index& index = *d->ensureIndex(d->activeTag);
+    const Index& index = d->tagSet.index(d->activeTag);
     for (size_t pos = index.lowerBound(value); pos < index.size() && index.keyEquals(pos, value); ++pos) {
         const RecNo r = index.order()[pos];
         if (d->isVisible(r)) {
@@ -1106,7 +816,7 @@ bool Table::findKey(std::string_view value)
 bool Table::findNearest(std::string_view value)
 {
     if (!d->open || d->activeTag < 0 || !d->leaveRecord()) return false;
-    const Index& index = *d->ensureIndex(d->activeTag);
+    const Index& index = d->tagSet.index(d->activeTag);
     for (size_t pos = index.lowerBound(value); pos < index.size(); ++pos) {
         const RecNo r = index.order()[pos];
         if (d->isVisible(r)) {
@@ -1288,13 +998,13 @@ Result Table::post()
         d->data += d->buffer;
         ++d->header.recordCount;
         recno = d->count();
-        d->forBuiltIndexes([&](Index& index) { index.insert(recno); });
+        d->tagSet.inserted(recno);
     } else {
         recno = d->editing;
         d->rememberBefore(recno);
-        d->forBuiltIndexes([&](Index& index) { index.erase(recno); });
+        d->tagSet.erasing(recno);
         d->data.replace(size_t(recno - 1) * d->recordLength(), d->recordLength(), d->buffer);
-        d->forBuiltIndexes([&](Index& index) { index.insert(recno); });
+        d->tagSet.inserted(recno);
     }
     if (!d->batch) {
         if (Result r = d->commit(); !r) {
@@ -1391,14 +1101,14 @@ Result Table::refresh()
     const bool changed = fresher != d->data || fresh.recordCount != d->header.recordCount;
     d->rememberDbfStamp();
     if (d->memo) {
-        if (Result r = d->memo->open(findFileIgnoringCase(*d->fs, baseOf(d->path) + ".dbt"), true); !r)
+        if (Result r = d->memo->open(findFileIgnoringCase(*d->fs, tableBase(d->path) + ".dbt"), true); !r)
             return r;
     }
     if (!changed) return {};
     const int64_t oldRow = d->rowOf(d->cur);
     d->data = std::move(fresher);
     d->header.recordCount = fresh.recordCount;
-    d->dropIndexes();
+    d->tagSet.forget();
     d->mdxCurrent = false;
     d->invalidate();
     if (d->cur > d->count()) d->cur = NoRecord;
@@ -1717,77 +1427,12 @@ Result Table::undelete()
 // durable, and then renamed over them under a journal, so a crash leaves the old or the new set.
 Result Table::Impl::rewrite(const std::string& newData, const std::vector<std::string>& memos)
 {
-    DbfHeader fresh = header;
-    fresh.stampToday();
-    fresh.recordCount = static_cast<uint32_t>(newData.size() / recordLength());
-    const std::string dbfTemp = path + ".tmp";
-    const std::string dbtPath = memo ? companion(*fs, path, ".dbt") : std::string();
-    const std::string dbtTemp = dbtPath + ".tmp";
-    std::string records = newData;
-    std::string memoImage;
-    if (memo) {
-        // Memos are copied in record order into a fresh memo file; references are renumbered.
-        memoImage = MemoFile::initialImage(memo->style(), nameOf(baseOf(path)));
-        const uint32_t blockSize = MemoFile::DefaultBlockSize;
-        size_t memoIndex = 0;
-        for (size_t r = 0; r < fresh.recordCount; ++r) {
-            std::string rec = records.substr(r * recordLength(), recordLength());
-            for (size_t f = 0; f < header.fields.size(); ++f) {
-                if (header.fields[f].type != FieldType::Memo) continue;
-                const std::string& bytes = memos[memoIndex++];
-                uint32_t block = 0;
-                if (!bytes.empty()) {
-                    block = static_cast<uint32_t>(memoImage.size() / blockSize);
-                    MemoFile writer(*fs, memo->style());
-                    memoImage += writer.encode(bytes);
-                }
-                setMemoRef(rec, int(f), block);
-            }
-            records.replace(r * recordLength(), recordLength(), rec);
-        }
-        const auto next = static_cast<uint32_t>(memoImage.size() / blockSize);
-        for (int i = 0; i < 4; ++i)
-            memoImage[size_t(i)] = char((next >> (8 * i)) & 0xFF);
-    }
-    const auto writeFile = [&](const std::string& name, const std::string& bytes) -> Result {
-        int handle = -1;
-        if (Result r = fs->open(name, FileAccess::CreateTruncate, handle); !r) return r;
-        FileHandle file(*fs, handle);
-        if (Result r = fs->write(handle, 0, bytes.data(), bytes.size()); !r) return r;
-        return fs->sync(handle);
-    };
-    const auto discard = [&] {
-        fs->unlink(dbfTemp);
-        if (memo) fs->unlink(dbtTemp);
-    };
-    Result r = writeFile(dbfTemp, fresh.serialize() + records + EndOfData);
-    if (r && memo) r = writeFile(dbtTemp, memoImage);
-    if (r) r = fs->syncDir(directoryOf(path));
-    Journal journal;
-    journal.kind = Journal::Kind::Renames;
-    if (memo) journal.renames.emplace_back(dbtTemp, dbtPath);
-    journal.renames.emplace_back(dbfTemp, path);
-    const std::string bytes = journal.encode();
-    if (r) r = openJournal();
-    if (r) r = fs->truncate(jnl.get(), 0);
-    if (r) r = fs->write(jnl.get(), 0, bytes.data(), bytes.size());
-    if (r) r = fs->sync(jnl.get());
-    if (!r) {
-        if (jnl.isOpen() && fs->truncate(jnl.get(), 0)) fs->sync(jnl.get());
-        discard();
-        return r;
-    }
-    // From here on the new set is the table: finish the renames now or at the next open. The
-    // renames can be repeated, so one failed step gets a second try before giving up.
-    const auto finish = [&]() -> Result {
-        Result f = journal.finishRenames(*fs, directoryOf(path));
-        if (f) f = fs->truncate(jnl.get(), 0);
-        if (f) f = fs->sync(jnl.get());
-        return f;
-    };
-    r = finish();
-    if (!r) r = finish();
-    if (!r) r = Result(r.code(), r.message() + "; the rewrite completes when the table is opened again");
+    FileSetRewriter rewriter(*fs, path, memo ? companionFile(*fs, path, ".dbt") : std::string(),
+                             memo ? memo->style() : MemoFile::Style::DBase4);
+    if (Result r = rewriter.writeNewFiles(header, newData, memos, *codec); !r) return r;
+    bool committed = false;
+    Result r = rewriter.swapIn(journal, committed);
+    if (!committed) return r;
     const OpenMode mode = exclusive ? OpenMode::Exclusive : OpenMode::Shared;
     const std::string keepPath = path;
     // The old files are gone under their names; take the new ones, as a reopen would.
@@ -1798,12 +1443,14 @@ Result Table::Impl::rewrite(const std::string& newData, const std::vector<std::s
         return r;
     }
     path = keepPath;
+    std::vector<TagDef> defs = tagSet.defs();
     if (Result l = load(mode); !l) {
         closeFiles();
         open = false;
         state = TableState::Inactive;
         return l;
     }
+    defineTags(std::move(defs)); // the reload made a new code page and header for them to read
     return {};
 }
 
@@ -1839,7 +1486,7 @@ Result Table::pack()
     } else {
         if (Result r = d->rewrite(kept, memos); !r) return r;
     }
-    d->dropIndexes();
+    d->tagSet.forget();
     // The records are packed for good now; an index file that cannot be written stays out of date
     // and is written again at close (or rebuilt at the next open).
     d->writeMdxNow();
@@ -1855,10 +1502,10 @@ Result Table::reindex()
     if (Result r = d->requireExclusive(); !r) return r;
     if (Result r = d->leaveRecord(); !r) return r;
     if (Result r = d->commit(); !r) return r;
-    d->dropIndexes();
+    d->tagSet.forget();
     if (Result r = d->writeMdxNow(); !r) return r;
-    for (size_t i = 0; i < d->indexes.size(); ++i)
-        d->ensureIndex(int(i));
+    for (size_t i = 0; i < d->tagSet.defs().size(); ++i)
+        d->tagSet.index(int(i));
     d->invalidate();
     d->goFirst();
     d->fire(TableEvent::LayoutChanged);
@@ -1878,7 +1525,7 @@ Result Table::empty()
     } else {
         if (Result r = d->rewrite({}, {}); !r) return r;
     }
-    d->dropIndexes();
+    d->tagSet.forget();
     d->writeMdxNow(); // as in pack: out of date until close when it fails
     d->invalidate();
     d->goFirst();
@@ -1899,7 +1546,7 @@ Result Table::rename(const std::string& newBase)
             : newBase;
     std::vector<std::pair<std::string, std::string>> moves;
     for (const std::string ext : {".dbt", ".mdx"}) {
-        const std::string from = findFileIgnoringCase(*d->fs, baseOf(source) + ext);
+        const std::string from = findFileIgnoringCase(*d->fs, tableBase(source) + ext);
         if (!from.empty()) moves.emplace_back(from, target + ext);
     }
     moves.emplace_back(source, target + ".dbf"); // last: the table exists under its new name complete

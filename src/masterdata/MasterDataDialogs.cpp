@@ -2,6 +2,7 @@
 
 #include "CodeList.h"
 #include "CodeListDialog.h"
+#include "ContactDialogs.h"
 #include "DuplicateReportDialog.h"
 #include "FilterSwitchOff.h"
 #include "MasterDataSelector.h"
@@ -100,6 +101,7 @@ MasterDataDialogs& registerCommands(data::DataModule& data, OpenElsewhere openEl
 {
     auto* dialogs = new MasterDataDialogs(data, std::move(openElsewhere), parent);
     dialogs->registerOpeners(sink);
+    registerPartnerCommands(data, sink, parent);
     return *dialogs;
 }
 

@@ -54,12 +54,6 @@ void FieldBinder::add(QWidget* widget, const QString& field, Kind kind)
     show(m_bindings.back());
 }
 
-bool FieldBinder::isMemo(const std::string& field) const
-{
-    const int index = m_table.fieldIndex(field);
-    return index >= 0 && m_table.fields()[static_cast<size_t>(index)].type == dbf::FieldType::Memo;
-}
-
 void FieldBinder::load()
 {
     for (const Binding& b : m_bindings)
@@ -71,9 +65,8 @@ void FieldBinder::show(const Binding& b)
     if (!b.widget) return;
     const bool open = m_table.isOpen();
     const bool hasRecord = open && (!m_table.isEmpty() || m_table.state() == dbf::TableState::Insert);
-    const bool memo = open && isMemo(b.field);
     QString value;
-    if (hasRecord) value = QString::fromStdString(memo ? m_table.memo(b.field) : m_table.text(b.field));
+    if (hasRecord) value = QString::fromStdString(m_table.text(b.field));
     m_loading = true;
     switch (b.kind) {
     case Kind::Line: {
@@ -117,11 +110,8 @@ void FieldBinder::write(const Binding& b)
         value = static_cast<LookupCombo*>(b.widget.data())->currentValue();
         break;
     }
-    const std::string bytes = value.toStdString();
-    if (isMemo(b.field))
-        m_table.setMemo(b.field, bytes);
-    else
-        m_table.setText(b.field, bytes);
+    // Memo text goes through setText too, so it is stored in the table's code page like any text.
+    m_table.setText(b.field, value.toStdString());
 }
 
 void FieldBinder::userChanged(QWidget* widget)

@@ -62,7 +62,6 @@ private:
     void add(QWidget* widget, const QString& field, Kind kind);
     void show(const Binding& b);
     void write(const Binding& b);
-    bool isMemo(const std::string& field) const;
     void userChanged(QWidget* widget);
 
     dbf::Table& m_table;

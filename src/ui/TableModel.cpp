@@ -138,8 +138,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     // past its end then has no record.
     const dbf::RecNo recno = m_table.recordAt(index.row());
     if (recno == dbf::NoRecord) return {};
-    const bool memo = m_table.fields()[static_cast<size_t>(field)].type == dbf::FieldType::Memo;
-    return QString::fromStdString(memo ? m_table.memoAt(recno, field) : m_table.textAt(recno, field));
+    return QString::fromStdString(m_table.textAt(recno, field));
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -137,7 +137,7 @@ TEST_F(BookLifecycleTest, CreationStoresTheRecordMakesTheTablesAndEmptiesTheFiel
     EXPECT_EQ(books.integer("UTFOSZ"), 0);
     EXPECT_EQ(books.logical("LEZVA"), false);
     EXPECT_EQ(books.text("LETRH"), "2026.12.15");
-    EXPECT_EQ(books.memo("LEIR"), "Bejövő levelek");
+    EXPECT_EQ(books.text("LEIR"), "Bejövő levelek");
     EXPECT_TRUE(bookFilesExist(QStringLiteral("2026A")));
     // The copies made on the way are renamed, not left behind.
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("Ikt.dbf"))));

@@ -146,7 +146,7 @@ TEST(ForeignTableTest, DamagedFilesAreRefusedWithAReason)
     cases.push_back({"header cut short", good.substr(0, 40), ErrorCode::Corrupt});
     cases.push_back({"records cut short", good.substr(0, good.size() - 6), ErrorCode::Corrupt});
     std::string b = good;
-    b[0] = 0x30; // a FoxPro table
+    b[0] = 0x30; // another xBase dialect
     cases.push_back({"unknown version", b, ErrorCode::UnknownTblType});
     b = good;
     b[10] = b[11] = 0;

@@ -233,6 +233,46 @@ TEST_F(TableTest, HooksRunInOrderAndBeforeHooksAbortSilently)
     EXPECT_EQ(table.recordCount(), 0);
 }
 
+TEST_F(TableTest, ModelsHearWhetherRowsMovedOrOneRowChanged)
+{
+    appendRecord(table, "A", 1, "a");
+    appendRecord(table, "B", 2, "b");
+    ASSERT_TRUE(table.setTag("CIM"));
+    std::vector<std::string> events;
+    table.addHook(TableEvent::LayoutChanged, [&](Table&) {
+        events.push_back("layout");
+        return true;
+    });
+    table.addHook(TableEvent::RecordChanged, [&](Table&) {
+        events.push_back("record");
+        return true;
+    });
+    const auto seen = [&] {
+        std::vector<std::string> out;
+        out.swap(events);
+        return out;
+    };
+    table.recordCount(); // a model has read the rows
+
+    ASSERT_TRUE(table.edit());
+    ASSERT_TRUE(table.setText("CIM", "aa"));
+    ASSERT_TRUE(table.post());
+    EXPECT_EQ(seen(), std::vector<std::string>{"record"}) << "same row, new content";
+    ASSERT_TRUE(table.edit());
+    ASSERT_TRUE(table.setText("CIM", "c"));
+    ASSERT_TRUE(table.post());
+    EXPECT_EQ(seen(), std::vector<std::string>{"layout"}) << "the record moved to another row";
+    appendRecord(table, "C", 3, "d");
+    EXPECT_EQ(seen(), std::vector<std::string>{"layout"});
+    ASSERT_TRUE(table.remove());
+    EXPECT_EQ(seen(), std::vector<std::string>{"layout"});
+    table.setShowDeleted(true);
+    EXPECT_EQ(seen(), std::vector<std::string>{"layout"});
+    ASSERT_TRUE(table.last());
+    ASSERT_TRUE(table.undelete());
+    EXPECT_EQ(seen(), std::vector<std::string>{"record"});
+}
+
 TEST_F(TableTest, MovingOffAnEditedRecordPostsIt)
 {
     appendRecord(table, "A", 1);

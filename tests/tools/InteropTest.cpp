@@ -79,7 +79,7 @@ TEST(InteropTest, TablesWrittenByAnotherProgramOpenInTheEngine)
     EXPECT_EQ(dos.text("NEV"), "Árvíztűrő tükörfúrógép");
     EXPECT_EQ(dos.integer("DB"), 42);
     EXPECT_EQ(dos.logical("OK"), true);
-    EXPECT_EQ(dos.memo("MEGJ"), "Első sor\nmásodik: ŐŰőű");
+    EXPECT_EQ(dos.text("MEGJ"), "Első sor\nmásodik: ŐŰőű");
     EXPECT_EQ(dos.text("DAT"), "2024.02.29");
     ASSERT_TRUE(dos.next());
     EXPECT_EQ(dos.text("NEV"), "Ödön");
@@ -91,7 +91,7 @@ TEST(InteropTest, TablesWrittenByAnotherProgramOpenInTheEngine)
     ASSERT_TRUE(dos.gotoRecord(3));
     EXPECT_TRUE(dos.isDeleted());
     EXPECT_EQ(dos.logical("OK"), std::nullopt); // '?' marks a logical never set
-    EXPECT_EQ(dos.memo("MEGJ"), "x");
+    EXPECT_EQ(dos.text("MEGJ"), "x");
     EXPECT_TRUE(dos.close());
 
     dbf::Table win;

@@ -124,7 +124,7 @@ TEST(FieldBinder, UserChangesGoIntoTheRecordAndArePosted)
     view.fruits.go("Barackfa");
     EXPECT_EQ(view.fruits->text("TIP"), "magvas");
     EXPECT_EQ(view.fruits->text("DAT"), "2024.02.29");
-    EXPECT_EQ(view.fruits->memo("LEIR"), "Őszibarack, ű és ő is");
+    EXPECT_EQ(view.fruits->text("LEIR"), "Őszibarack, ű és ő is");
     EXPECT_EQ(view.kind.currentValue(), QStringLiteral("magvas"));
 }
 

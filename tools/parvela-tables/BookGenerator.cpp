@@ -211,7 +211,7 @@ public:
         if (r && m_random.chance(90)) r = m_ikt.setLogical("SVE", m_random.chance(3));
         if (r) r = m_ikt.setLogical("STORNO", m_random.chance(1));
         if (r && m_random.chance(40)) {
-            r = m_ikt.setMemo("LEIR", std::string("Ügyintézés: ") + m_random.pick(kSubjects) +
+            r = m_ikt.setText("LEIR", std::string("Ügyintézés: ") + m_random.pick(kSubjects) +
                                           ".\nFelelős: " + m_random.pick(kOfficers) + ", " +
                                           m_random.pick(kPlaces) + ".");
         }

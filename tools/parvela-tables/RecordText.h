@@ -11,9 +11,10 @@
 // files) as "<N bytes>", because raw bytes would break the CSV for every reader.
 namespace RecordText {
 
-// Whether memo bytes read as text: valid UTF-8 without control characters other than tab, CR, LF.
+// Whether memo bytes read as text: no control characters other than tab, CR, LF.
 bool isText(std::string_view bytes);
-std::string memoText(const std::string& bytes);
+// The current record's memo as text, or "<N bytes>" for a binary one.
+std::string memoText(const dbf::Table& table, const std::string& field);
 // The values of the table's current record, in field order.
 std::vector<std::string> values(const dbf::Table& table);
 std::vector<std::string> fieldNames(const dbf::Table& table);

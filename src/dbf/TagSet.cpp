@@ -1,0 +1,169 @@
+#include "TagSet.h"
+
+#include "CodePage.h"
+#include "DbfHeader.h"
+
+#include <cctype>
+
+namespace dbf {
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TagSet::define(std::vector<TagDef> defs, const DbfHeader& header, const CodePage& codePage,
+                    std::function<std::string_view(RecNo)> record, std::function<RecNo()> count)
+{
+    m_header = &header;
+    m_codePage = &codePage;
+    m_record = std::move(record);
+    m_count = std::move(count);
+    m_defs.clear();
+    m_indexes.clear();
+    for (TagDef& def : defs) {
+        bool usable = !def.fields.empty();
+        for (const std::string& name : def.fields)
+            usable = usable && field(name) >= 0;
+        if (usable) m_defs.push_back(std::move(def));
+    }
+    for (size_t i = 0; i < m_defs.size(); ++i) {
+        m_indexes.push_back(
+            std::make_unique<Index>(m_defs[i], kindOf(m_defs[i]), [this, i](RecNo r) { return key(i, r); }));
+    }
+}
+
+void TagSet::clear()
+{
+    m_defs.clear();
+    m_indexes.clear();
+}
+
+int TagSet::find(std::string_view name) const
+{
+    for (size_t i = 0; i < m_defs.size(); ++i) {
+        if (sameName(m_defs[i].name, name)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const Index& TagSet::index(int tag) const
+{
+    Index& index = *m_indexes[size_t(tag)];
+    const RecNo count = m_count();
+    if (index.order().empty() && count > 0) index.build(count);
+    return index;
+}
+
+void TagSet::inserted(RecNo recno)
+{
+    for (auto& index : m_indexes) {
+        if (!index->order().empty()) index->insert(recno);
+    }
+}
+
+void TagSet::erasing(RecNo recno)
+{
+    for (auto& index : m_indexes) {
+        if (!index->order().empty()) index->erase(recno);
+    }
+}
+
+void TagSet::forget()
+{
+    for (auto& index : m_indexes)
+        index->clear();
+}
+
+bool TagSet::takeOrders(std::vector<MdxTag>& fromMdx)
+{
+    size_t assigned = 0;
+    for (size_t i = 0; i < m_defs.size(); ++i) {
+        for (MdxTag& tag : fromMdx) {
+            if (sameName(tag.def.name, m_defs[i].name) && tag.order.size() == m_count()) {
+                m_indexes[i]->assign(std::move(tag.order));
+                ++assigned;
+                break;
+            }
+        }
+    }
+    return assigned == m_defs.size();
+}
+
+std::vector<MdxTag> TagSet::forMdx() const
+{
+    std::vector<MdxTag> tags;
+    for (size_t i = 0; i < m_defs.size(); ++i) {
+        MdxTag tag;
+        tag.def = m_defs[i];
+        tag.kind = m_indexes[i]->kind();
+        if (tag.kind == KeyKind::Number) {
+            tag.keyLength = 12; // dBase's numeric key
+        } else {
+            for (const std::string& name : tag.def.fields)
+                tag.keyLength += m_header->fields[size_t(field(name))].length;
+        }
+        tag.order = index(int(i)).order();
+        tags.push_back(std::move(tag));
+    }
+    return tags;
+}
+
+int TagSet::field(std::string_view name) const
+{
+    for (size_t i = 0; i < m_header->fields.size(); ++i) {
+        if (sameName(m_header->fields[i].name, name)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+KeyKind TagSet::kindOf(const TagDef& def) const
+{
+    if (def.fields.size() == 1) {
+        const int f = field(def.fields[0]);
+        const FieldType type = m_header->fields[size_t(f)].type;
+        if (type == FieldType::Numeric || type == FieldType::Float) return KeyKind::Number;
+    }
+    return KeyKind::Text;
+}
+
+std::string TagSet::rawFields(size_t tag, RecNo recno) const
+{
+    const std::string_view record = m_record(recno);
+    std::string raw;
+    for (const std::string& name : m_defs[tag].fields) {
+        const size_t f = size_t(field(name));
+        raw += record.substr(m_header->offsets[f], m_header->fields[f].length);
+    }
+    return raw;
+}
+
+std::string TagSet::key(size_t tag, RecNo recno) const
+{
+    const std::string raw = rawFields(tag, recno);
+    if (m_indexes[tag]->kind() == KeyKind::Number) {
+        const auto first = raw.find_first_not_of(' ');
+        const auto last = raw.find_last_not_of(' ');
+        return first == std::string::npos ? std::string() : raw.substr(first, last - first + 1);
+    }
+    std::string text = m_codePage->toUtf8(raw);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+std::string TagSet::rawKey(size_t tag, RecNo recno) const
+{
+    return m_indexes[tag]->kind() == KeyKind::Number ? key(tag, recno) : rawFields(tag, recno);
+}
+
+} // namespace dbf

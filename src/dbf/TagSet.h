@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Index.h"
+#include "MdxFile.h"
+#include "Schema.h"
+#include "Table.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbf {
+
+class CodePage;
+struct DbfHeader;
+
+// A table's index tags: their definitions and one working Index per tag, built from the records
+// the first time it is needed (or taken from a current .mdx), and kept up to date as records
+// change. Keys are read from the records: text tags as UTF-8, numeric tags as decimal text.
+class TagSet
+{
+public:
+    // record(r): the bytes of record r as they are now; count(): the records in the table. Tags
+    // naming a field the table lacks are left out.
+    void define(std::vector<TagDef> defs, const DbfHeader& header, const CodePage& codePage,
+                std::function<std::string_view(RecNo)> record, std::function<RecNo()> count);
+    void clear();
+
+    const std::vector<TagDef>& defs() const { return m_defs; }
+    bool empty() const { return m_defs.empty(); }
+    int find(std::string_view name) const; // -1 when there is no such tag
+
+    // The tag's order, built now if it is not yet known.
+    const Index& index(int tag) const;
+    // Built orders follow every change; the others are built from the data when needed.
+    void inserted(RecNo recno); // the record holds its key already
+    void erasing(RecNo recno);  // the record still holds its old key
+    void forget();              // after the records changed wholesale
+
+    // Takes the orders of a current .mdx; true when every tag got its order.
+    bool takeOrders(std::vector<MdxTag>& fromMdx);
+    // Every tag with its order and key layout, for writing the .mdx, and the key bytes it stores.
+    std::vector<MdxTag> forMdx() const;
+    std::string rawKey(size_t tag, RecNo recno) const;
+
+private:
+    int field(std::string_view name) const;
+    KeyKind kindOf(const TagDef& def) const;
+    std::string key(size_t tag, RecNo recno) const;
+    std::string rawFields(size_t tag, RecNo recno) const;
+
+    std::vector<TagDef> m_defs;
+    std::vector<std::unique_ptr<Index>> m_indexes;
+    const DbfHeader* m_header = nullptr;
+    const CodePage* m_codePage = nullptr;
+    std::function<std::string_view(RecNo)> m_record;
+    std::function<RecNo()> m_count;
+};
+
+} // namespace dbf

@@ -1,0 +1,110 @@
+#include "ContactFinderDialog.h"
+
+#include "MasterTableModel.h"
+
+#include "data/DataModule.h"
+#include "dbf/Table.h"
+#include "ui/services/Services.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace masterdata {
+
+ContactFinderDialog::Kind ContactFinderDialog::partners()
+{
+    return {"TForm48",
+            QT_TRANSLATE_NOOP("masterdata", " Partner kereső:"),
+            "tbl_T_Partner",
+            {{"NEV", QT_TRANSLATE_NOOP("masterdata", "Partner neve")},
+             {"PTIP", QT_TRANSLATE_NOOP("masterdata", "Típus")},
+             {"OMEGN", QT_TRANSLATE_NOOP("masterdata", "Ország")},
+             {"TELEP", QT_TRANSLATE_NOOP("masterdata", "Település")},
+             {"TEL", QT_TRANSLATE_NOOP("masterdata", "Telefon")}},
+            QT_TRANSLATE_NOOP("masterdata", "Kiválasztott partner adatainak megtekintése !")};
+}
+
+ContactFinderDialog::Kind ContactFinderDialog::officers()
+{
+    return {"TForm51",
+            QT_TRANSLATE_NOOP("masterdata", " Partner ügyintéző keresése:"),
+            "tbl_T_Partner_Ui",
+            {{"NEV", QT_TRANSLATE_NOOP("masterdata", "Név")},
+             {"PARTNER", QT_TRANSLATE_NOOP("masterdata", "Partner")},
+             {"OSZT", QT_TRANSLATE_NOOP("masterdata", "Osztály")},
+             {"TEL", QT_TRANSLATE_NOOP("masterdata", "Telefon")},
+             {"FAX", QT_TRANSLATE_NOOP("masterdata", "Fax")},
+             {"EMAIL", QT_TRANSLATE_NOOP("masterdata", "E-mail")}},
+            QT_TRANSLATE_NOOP("masterdata", "Kiválasztott ügyintéző adatainak megtekintése !")};
+}
+
+ContactFinderDialog::ContactFinderDialog(data::DataModule& data, const Kind& kind,
+                                         std::function<void()> openOverview, QWidget* parent)
+    : QDialog(parent), m_table(data.table(kind.tableObject))
+{
+    setObjectName(QLatin1String(kind.objectName));
+    setWindowTitle(QCoreApplication::translate("masterdata", kind.caption));
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("Edit1"));
+    m_search->setMaxLength(35);
+    auto* model = new MasterTableModel(m_table, kind.columns, false, this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    model->attachView(m_grid);
+
+    m_view = new QPushButton(tr("Megtekint"), this);
+    m_view->setObjectName(QStringLiteral("BitBtn2"));
+    m_view->setToolTip(QCoreApplication::translate("masterdata", kind.viewHint));
+    auto* finish = new QPushButton(tr("Befejezés"), this);
+    finish->setObjectName(QStringLiteral("BitBtn1"));
+    for (QPushButton* b : {m_view, finish})
+        b->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(tr("Partner:"), this));
+    top->addWidget(m_search);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_view);
+    buttons->addStretch();
+    buttons->addWidget(finish);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid);
+    layout->addLayout(buttons);
+
+    connect(m_search, &QLineEdit::textChanged, this, &ContactFinderDialog::find);
+    connect(m_view, &QPushButton::clicked, this, openOverview);
+    connect(m_grid, &QTableView::doubleClicked, this, openOverview);
+    connect(finish, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void ContactFinderDialog::showEvent(QShowEvent* event)
+{
+    m_table.setFiltered(false);
+    {
+        const QSignalBlocker quiet(m_search);
+        m_search->clear();
+    }
+    QDialog::showEvent(event);
+}
+
+void ContactFinderDialog::find(const QString& typed)
+{
+    if (m_table.tag() != "NEV" && !m_table.setTag("NEV")) {
+        ui::services().message(tr("Partner keresés:"), tr("Hiba történt !!!"));
+        return;
+    }
+    m_table.findNearest(typed.toStdString());
+}
+
+} // namespace masterdata

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "GridColumn.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace data {
+class DataModule;
+}
+
+namespace dbf {
+class Table;
+}
+
+namespace masterdata {
+
+// Finds a partner or officer by name as the user types: every change of the search text moves the
+// shared table's cursor to the first record whose name is not less than the text. The finder shows
+// the whole table: it switches the table's filter off and leaves the filter text for the filter
+// dialog to switch on again. "Megtekint" or a double click shows the record found in the overview.
+class ContactFinderDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    struct Kind
+    {
+        const char* objectName;
+        const char* caption; // context "masterdata"
+        const char* tableObject;
+        std::vector<GridColumn> columns;
+        const char* viewHint; // the hint of "Megtekint"
+    };
+    static Kind partners();
+    static Kind officers();
+
+    ContactFinderDialog(data::DataModule& data, const Kind& kind, std::function<void()> openOverview,
+                        QWidget* parent = nullptr);
+
+    QLineEdit* searchEdit() const { return m_search; }
+    QTableView* grid() const { return m_grid; }
+    QPushButton* viewButton() const { return m_view; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void find(const QString& typed);
+
+    dbf::Table& m_table;
+    QLineEdit* m_search;
+    QTableView* m_grid;
+    QPushButton* m_view;
+};
+
+} // namespace masterdata

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ContactField.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace dbf {
+class Table;
+}
+
+namespace ui {
+class FieldBinder;
+class LookupCombo;
+} // namespace ui
+
+namespace masterdata {
+
+// The labelled editors of a partner or officer record, one per field, shared by the add, modify,
+// delete and overview dialogs so that each shows the same fields under the same labels. Enter in a
+// line moves the focus to the next field.
+class ContactForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Mode
+    {
+        // Unbound input: the partner type offers its usual values, the officer's partner is chosen
+        // from the partner names.
+        Entry,
+        // Bound to the current record and editable; the type is plain text.
+        Edit,
+        // Bound to the current record, nothing editable.
+        View
+    };
+
+    // partners: the partner table whose names the officer's partner is chosen from (Entry, Edit).
+    ContactForm(const std::vector<ContactField>& fields, Mode mode, dbf::Table* partners,
+                QWidget* parent = nullptr);
+
+    // The line editor of a field (for a choice, the combo's own line); nullptr for memo and partner.
+    QLineEdit* line(const QString& field) const { return m_lines.value(field); }
+    QPlainTextEdit* memo() const { return m_memo; }
+    ui::LookupCombo* partnerChoice() const { return m_partner; }
+
+    QString text(const QString& field) const;
+    void setText(const QString& field, const QString& value);
+    void setReadOnly(const QString& field);
+    // Empties every editor and the choices.
+    void clear();
+    // Binds every editor to its field of the binder's table.
+    void bind(ui::FieldBinder& binder);
+    // Re-reads the partner names offered.
+    void refreshChoices();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QHash<QString, QLineEdit*> m_lines;
+    QPlainTextEdit* m_memo = nullptr;
+    QString m_memoField;
+    QComboBox* m_choice = nullptr;
+    ui::LookupCombo* m_partner = nullptr;
+    QString m_partnerField;
+};
+
+} // namespace masterdata

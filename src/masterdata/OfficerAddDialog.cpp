@@ -1,0 +1,124 @@
+#include "OfficerAddDialog.h"
+
+#include "ContactForm.h"
+#include "OfficerName.h"
+#include "OfficerNameDayLine.h"
+
+#include "data/DataModule.h"
+#include "dbf/Table.h"
+#include "ui/RecordCounter.h"
+#include "ui/services/Services.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace masterdata {
+
+OfficerAddDialog::OfficerAddDialog(data::DataModule& data, std::function<void()> openPartnerAdd,
+                                   QWidget* parent)
+    : QDialog(parent), m_data(data), m_table(data.table("tbl_T_Partner_Ui"))
+{
+    setObjectName(QStringLiteral("TForm22"));
+    setWindowTitle(tr("Partner ügyintéző adatok felvétele:"));
+    m_form = new ContactForm(officerFields(), ContactForm::Mode::Entry, &data.table("tbl_T_Partner"), this);
+    m_form->setReadOnly(QStringLiteral("NEV"));
+    m_nameDay = new OfficerNameDayLine(this);
+    m_counter = new ui::RecordCounter(this);
+    m_partnerAdd = new QToolButton(this);
+    m_partnerAdd->setObjectName(QStringLiteral("SpeedButton2"));
+    m_partnerAdd->setText(QStringLiteral("P"));
+    m_partnerAdd->setToolTip(tr("Partner felvétele"));
+    m_store = new QPushButton(tr("Tárol"), this);
+    m_store->setObjectName(QStringLiteral("BitBtn1"));
+    m_reset = new QPushButton(tr("Alaphelyzet"), this);
+    m_reset->setObjectName(QStringLiteral("BitBtn2"));
+    auto* finish = new QPushButton(tr("Befejezés"), this);
+    finish->setObjectName(QStringLiteral("BitBtn3"));
+    for (QPushButton* b : {m_store, m_reset, finish})
+        b->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_nameDay, 1);
+    top->addWidget(m_partnerAdd);
+    auto* counterRow = new QHBoxLayout;
+    counterRow->addWidget(new QLabel(tr("Tárolt rekordok száma"), this));
+    counterRow->addWidget(m_counter);
+    counterRow->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_store);
+    buttons->addWidget(m_reset);
+    buttons->addStretch();
+    buttons->addWidget(finish);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_form);
+    layout->addLayout(counterRow);
+    layout->addLayout(buttons);
+
+    connect(m_form->line(QStringLiteral("KNEV")), &QLineEdit::editingFinished, this,
+            &OfficerAddDialog::givenNameLeft);
+    connect(m_partnerAdd, &QToolButton::clicked, this, [this, openPartnerAdd = std::move(openPartnerAdd)] {
+        openPartnerAdd();
+        m_form->refreshChoices();
+    });
+    connect(m_store, &QPushButton::clicked, this, &OfficerAddDialog::store);
+    connect(m_reset, &QPushButton::clicked, this, &OfficerAddDialog::reset);
+    connect(finish, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void OfficerAddDialog::showEvent(QShowEvent* event)
+{
+    reset();
+    QDialog::showEvent(event);
+}
+
+void OfficerAddDialog::reset()
+{
+    m_form->refreshChoices();
+    m_form->clear();
+    m_nameDay->clear();
+    m_nameDay->hide();
+    m_counter->setTable(&m_table);
+}
+
+void OfficerAddDialog::givenNameLeft()
+{
+    const QString givenName = m_form->text(QStringLiteral("KNEV"));
+    m_form->setText(QStringLiteral("NEV"),
+                    OfficerName::fullName(m_form->text(QStringLiteral("VNEV")), givenName));
+    OfficerName::lookUpNameDay(m_data, givenName, *m_nameDay);
+    m_nameDay->show();
+}
+
+void OfficerAddDialog::store()
+{
+    if (m_form->text(QStringLiteral("VNEV")).trimmed().isEmpty() ||
+        m_form->text(QStringLiteral("KNEV")).trimmed().isEmpty()) {
+        ui::services().message(tr("Partner ügyintéző adatok felvétele:"),
+                               tr("A vezetéknév és a keresztnév megadása kötelező !!!"));
+        return;
+    }
+    // The full name and name-day follow the names as they are now, even when the surname was
+    // changed after the given name had been left.
+    givenNameLeft();
+
+    dbf::Result r = m_table.append();
+    for (const ContactField& f : officerFields()) {
+        if (!r) break;
+        r = m_table.setText(f.field, m_form->text(QLatin1String(f.field)).toStdString());
+    }
+    if (r) r = m_table.setText("NEVN", OfficerName::storedNameDay(*m_nameDay).toStdString());
+    if (r) r = m_table.post();
+    if (!r) {
+        if (m_table.state() == dbf::TableState::Insert) m_table.cancel();
+        ui::services().message(tr("Partner ügyintéző adatok felvétele:"), tr("Hiba történt !!!"));
+        return;
+    }
+    reset();
+}
+
+} // namespace masterdata

@@ -1,0 +1,53 @@
+#include "PartnerModifyDialog.h"
+
+#include "ContactForm.h"
+
+#include "data/DataModule.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace masterdata {
+
+PartnerModifyDialog::PartnerModifyDialog(data::DataModule& data, std::function<void()> openRename,
+                                         QWidget* parent)
+    : ContactRecordEditor(data.table("tbl_T_Partner"),
+                          new ContactForm(partnerFields(), ContactForm::Mode::Edit, nullptr), parent),
+      m_lookup(data)
+{
+    setObjectName(QStringLiteral("TForm19"));
+    setWindowTitle(tr("Partner adatok módosítása:"));
+    form()->setReadOnly(QStringLiteral("NEV"));
+
+    m_rename = new QToolButton(this);
+    m_rename->setObjectName(QStringLiteral("SpeedButton1"));
+    m_rename->setText(QStringLiteral("N"));
+    m_rename->setToolTip(tr("Név módosítása"));
+    extraRow()->addStretch();
+    extraRow()->addWidget(m_rename);
+    connect(m_rename, &QToolButton::clicked, this, [openRename = std::move(openRename)] { openRename(); });
+
+    QLineEdit* postalCode = form()->line(QStringLiteral("IRSZ"));
+    QLineEdit* settlement = form()->line(QStringLiteral("TELEP"));
+    connect(postalCode, &QLineEdit::editingFinished, this,
+            [this, postalCode] { settlementFound(m_lookup.byPostalCode(postalCode->text())); });
+    connect(settlement, &QLineEdit::editingFinished, this,
+            [this, settlement] { settlementFound(m_lookup.bySettlement(settlement->text())); });
+    connect(form()->line(QStringLiteral("OMEGN")), &QLineEdit::editingFinished, this,
+            &PartnerModifyDialog::countryLeft);
+}
+
+void PartnerModifyDialog::settlementFound(const std::optional<PartnerAddressLookup::Settlement>& hit)
+{
+    if (!hit) return;
+    if (setField("IRSZ", hit->postalCode)) setField("TELEP", hit->name);
+}
+
+void PartnerModifyDialog::countryLeft()
+{
+    if (const auto hit = m_lookup.byCountryName(form()->text(QStringLiteral("OMEGN"))))
+        if (setField("OKOD", hit->code)) setField("OJEL", hit->sign);
+}
+
+} // namespace masterdata

@@ -1,0 +1,98 @@
+#include "PartnerRenameDialog.h"
+
+#include "FilterSwitchOff.h"
+
+#include "dbf/Table.h"
+#include "ui/services/Services.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace masterdata {
+
+PartnerRenameDialog::PartnerRenameDialog(dbf::Table& partners, QWidget* parent)
+    : QDialog(parent), m_table(partners)
+{
+    setObjectName(QStringLiteral("TForm20"));
+    setWindowTitle(tr("Név módosítása:"));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Edit1"));
+    m_name->setMaxLength(40);
+    m_apply = new QPushButton(tr("Beállít"), this);
+    m_apply->setObjectName(QStringLiteral("BitBtn1"));
+    m_reset = new QPushButton(tr("Alaphelyzet"), this);
+    m_reset->setObjectName(QStringLiteral("BitBtn2"));
+    auto* finish = new QPushButton(tr("Befejezés"), this);
+    finish->setObjectName(QStringLiteral("BitBtn3"));
+    for (QPushButton* b : {m_apply, m_reset, finish})
+        b->setAutoDefault(false);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(tr("Név"), m_name);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_apply);
+    buttons->addWidget(m_reset);
+    buttons->addStretch();
+    buttons->addWidget(finish);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    connect(m_apply, &QPushButton::clicked, this, &PartnerRenameDialog::apply);
+    connect(m_reset, &QPushButton::clicked, this, [this] { m_name->setText(m_startName); });
+    connect(finish, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void PartnerRenameDialog::showEvent(QShowEvent* event)
+{
+    m_startName = QString::fromStdString(m_table.text("NEV"));
+    m_name->setText(m_startName);
+    QDialog::showEvent(event);
+}
+
+bool PartnerRenameDialog::findName(const QString& name)
+{
+    if (!m_table.setTag("NEV")) {
+        ui::services().message(tr("Partner adat módosítás:"), tr("Hiba történt !!!"));
+        return false;
+    }
+    return m_table.findKey(name.toStdString());
+}
+
+void PartnerRenameDialog::apply()
+{
+    const QString name = m_name->text();
+    if (name.trimmed().isEmpty()) {
+        ui::services().message(tr("Tárolási hiba:"), tr("Név megadása kötelező !!!"));
+        return;
+    }
+    // The search moves the cursor, so the partner being renamed is remembered by its record.
+    const dbf::RecNo renamed = m_table.recNo();
+    bool taken = false;
+    {
+        // The name is the partner's identity, so partners a filter hides count too.
+        const FilterSwitchOff whole(m_table);
+        taken = findName(name);
+    }
+    if (taken) {
+        ui::services().message(tr("Tárolási hiba:"),
+                               tr("Már szerepel ilyen nevű partneradat az adattáblában !!!"));
+        findName(m_startName);
+        return;
+    }
+    dbf::Result r = m_table.gotoRecord(renamed);
+    if (r) r = m_table.edit();
+    if (r) r = m_table.setText("NEV", name.toStdString());
+    if (r) r = m_table.post();
+    if (!r) {
+        if (m_table.state() == dbf::TableState::Edit) m_table.cancel();
+        ui::services().message(tr("Partner adat módosítás:"), tr("Hiba történt !!!"));
+        return;
+    }
+    m_startName = name;
+}
+
+} // namespace masterdata

@@ -1,0 +1,170 @@
+#include "AttachedFiles.h"
+
+#include "FileType.h"
+
+#include "data/Config.h"
+#include "dbf/Table.h"
+#include "ui/DateText.h"
+#include "ui/services/Services.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QUrl>
+
+namespace registration {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("registration::AttachedFiles", text);
+}
+
+void reportFileError(const QFile& file)
+{
+    ui::services().message(tr("Hiba történt:"),
+                           QStringLiteral("%1: %2 !!!").arg(QDir::toNativeSeparators(file.fileName()),
+                                                           file.errorString()));
+}
+
+void reportTableError(const dbf::Result& result)
+{
+    ui::services().message(tr("Hiba történt:"),
+                           tr("Hiba: %1 !!!").arg(QString::fromLatin1(result.name().data(),
+                                                                      qsizetype(result.name().size()))));
+}
+
+// The folder part of a path without a trailing separator; the root folder stays "/".
+QString folderOf(const QFileInfo& info)
+{
+    QString folder = QDir::toNativeSeparators(info.absolutePath());
+    while (folder.size() > 1 && folder.endsWith(QDir::separator())) folder.chop(1);
+    return folder;
+}
+
+// Reads the whole file; the row is written only when every byte was read.
+bool readWhole(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportFileError(file);
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reportFileError(file);
+        return false;
+    }
+    return true;
+}
+
+bool post(dbf::Table& target, dbf::Result result)
+{
+    if (result) result = target.post();
+    if (!result) {
+        target.cancel();
+        reportTableError(result);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+AttachedFiles::AttachedFiles(data::Config& config) : m_config(config) {}
+
+QString AttachedFiles::storageArea()
+{
+    return m_config.lookup(QStringLiteral("TART")).value_or(QString()).trimmed();
+}
+
+bool AttachedFiles::chooseLinked(dbf::Table& target)
+{
+    const QStringList paths =
+        ui::services().openFileNames(tr("Társítandó fájlok:"), storageArea(), FileType::chooserFilter());
+    return !paths.isEmpty() && addLinked(paths, target);
+}
+
+bool AttachedFiles::chooseStored(dbf::Table& target)
+{
+    const QStringList paths =
+        ui::services().openFileNames(tr("Tárolandó fájlok:"), storageArea(), FileType::chooserFilter());
+    return !paths.isEmpty() && addStored(paths, target);
+}
+
+bool AttachedFiles::addLinked(const QStringList& paths, dbf::Table& target)
+{
+    for (const QString& path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            reportFileError(file);
+            return false;
+        }
+        const QFileInfo info(path);
+        dbf::Result result = target.append();
+        if (result) result = target.setText("FILE", info.fileName().toStdString());
+        if (result) result = target.setText("ELUT", folderOf(info).toStdString());
+        if (result) result = target.setText("FTIP", FileType::of(path).toStdString());
+        if (result) result = target.setInteger("FSIZE", file.size());
+        // The file-system label of the disk; a disk without one leaves the name empty.
+        if (result) result = target.setText("DNAME", QStorageInfo(info.absolutePath()).name().toStdString());
+        if (result) result = target.setText("UTMDAT", ui::toDateText(info.lastModified().date()).toStdString());
+        if (!post(target, result)) return false;
+    }
+    return true;
+}
+
+bool AttachedFiles::addStored(const QStringList& paths, dbf::Table& target)
+{
+    for (const QString& path : paths) {
+        QByteArray bytes;
+        if (!readWhole(path, bytes)) return false;
+        dbf::Result result = target.append();
+        if (result) result = target.setText("FILE", QFileInfo(path).fileName().toStdString());
+        if (result) result = target.setText("FTIP", FileType::of(path).toStdString());
+        if (result) result = target.setInteger("FSIZE", bytes.size());
+        if (result) result = target.setMemo("ALL", std::string_view(bytes.constData(), size_t(bytes.size())));
+        if (!post(target, result)) return false;
+    }
+    return true;
+}
+
+void AttachedFiles::openLinked(dbf::Table& linked)
+{
+    if (linked.isEmpty()) {
+        ui::services().message(tr("Figyelem:"), tr("Nincs az iktatáshoz társítva fájl !!!"));
+        return;
+    }
+    const QString path = QDir(QString::fromStdString(linked.text("ELUT")))
+                             .filePath(QString::fromStdString(linked.text("FILE")));
+    if (!ui::services().openUrl(QUrl::fromLocalFile(path)))
+        ui::services().message(tr("Figyelem:"),
+                               tr("A fájl nem található vagy nincs telepítve a megnyitására szolgáló program !!!"));
+}
+
+void AttachedFiles::saveStored(dbf::Table& stored)
+{
+    if (stored.isEmpty()) {
+        ui::services().message(tr("Figyelem:"), tr("Nincs belső adatállományban tárolt fájl ehhez az iktatáshoz !!!"));
+        return;
+    }
+    QString folder = storageArea();
+    if (folder.isEmpty()) folder = QDir::rootPath();
+    const QString proposed = QDir(folder).filePath(QString::fromStdString(stored.text("FILE")));
+    const QString target = ui::services().saveFileName(tr("Fájl mentése"), proposed, FileType::chooserFilter());
+    if (target.isEmpty()) return;
+    // Through a temporary file, so a failed write never leaves half a document under the chosen name.
+    QSaveFile file(target);
+    const std::string bytes = stored.memo("ALL");
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !file.commit()) {
+        ui::services().message(tr("Hiba történt:"),
+                               QStringLiteral("%1: %2 !!!").arg(QDir::toNativeSeparators(target), file.errorString()));
+    }
+}
+
+} // namespace registration

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "AttachedFiles.h"
+#include "GeneratedNumber.h"
+#include "RegistrationNumbering.h"
+#include "SavedFilter.h"
+#include "ScratchTables.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace data {
+class DataModule;
+}
+
+namespace ui {
+class RecordCounter;
+class RecordNavigator;
+}
+
+namespace registration {
+
+class RegistrationChoiceDialog;
+class RegistrationPanel;
+
+// "Iktatási művelet:": enters new registrations into the current book one after the other. The
+// panel's fields, item lines, linked files and stored files are collected until "Tárol" checks them,
+// writes the registration with its rows under the generated number and clears the dialog for the
+// next document. Every way out (store, discard, close) leaves the scratch tables empty.
+class RegistrationDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // currentBook: the identifier of the chosen book; openTarget: opens another dialog by its name.
+    RegistrationDialog(data::DataModule& data, std::function<QString()> currentBook,
+                       std::function<void(const QString&)> openTarget, QWidget* parent = nullptr);
+    ~RegistrationDialog() override;
+
+    RegistrationPanel& panel() { return *m_panel; }
+    RegistrationChoiceDialog& predecessorChoice() { return *m_choice; }
+    QTabWidget* pages() const { return m_pages; }
+    ScratchTables& scratch() { return m_scratch; }
+
+    // "Iktató szám generálása", "Előirat törlése", "Tárol", "Elvet", as the buttons do.
+    void generateNumber();
+    void clearPredecessor();
+    bool store();
+    void discard();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* itemLinesPage();
+    QWidget* filesPage(dbf::Table& table, bool linked);
+    void predecessorChosen(const QString& number);
+    bool checksPass();
+    void offerDiaryEntry();
+    bool writeRegistration();
+    void resetAll();
+    void refreshCounters();
+
+    data::DataModule& m_data;
+    std::function<QString()> m_currentBook;
+    std::function<void(const QString&)> m_openTarget;
+    dbf::Table& m_registrations;
+    RegistrationNumbering m_numbering;
+    ScratchTables m_scratch;
+    AttachedFiles m_files;
+    // The whole last generation; cleared whenever the number field is.
+    std::optional<GeneratedNumber> m_generated;
+    std::optional<SavedFilter> m_saved;
+
+    RegistrationPanel* m_panel;
+    RegistrationChoiceDialog* m_choice;
+    QTabWidget* m_pages;
+    ui::RecordCounter* m_bookCounter;
+    QList<ui::RecordCounter*> m_detailCounters;
+    QList<ui::RecordNavigator*> m_navigators;
+};
+
+} // namespace registration

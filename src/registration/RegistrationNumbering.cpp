@@ -1,0 +1,154 @@
+#include "RegistrationNumbering.h"
+
+#include "SavedFilter.h"
+
+#include "dbf/Table.h"
+#include "ui/services/Services.h"
+
+#include <QCoreApplication>
+
+namespace registration {
+
+namespace {
+
+constexpr int64_t LargestPart = 9'999'999; // seven digits
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("registration::RegistrationNumbering", text);
+}
+
+std::string quoted(const QString& value)
+{
+    QString doubled = value;
+    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return (QLatin1Char('\'') + doubled + QLatin1Char('\'')).toStdString();
+}
+
+QString field(const dbf::Table& table, const char* name)
+{
+    return QString::fromStdString(table.text(name));
+}
+
+void reportMissingBook()
+{
+    ui::services().message(tr("Hiba történt:"), tr("Nem találhatók az iktatókönyv adatai !!!"));
+}
+
+} // namespace
+
+RegistrationNumbering::RegistrationNumbering(dbf::Table& books, dbf::Table& registrations)
+    : m_books(books), m_registrations(registrations)
+{
+}
+
+QString RegistrationNumbering::format(const QString& prefix, int64_t main, int64_t sub, const QString& suffix)
+{
+    const QChar zero(QLatin1Char('0'));
+    return prefix + QLatin1Char('-') + QStringLiteral("%1").arg(main, 7, 10, zero) + QLatin1Char('-') +
+           QStringLiteral("%1").arg(sub, 7, 10, zero) + QLatin1Char('-') + suffix;
+}
+
+std::optional<GeneratedNumber> RegistrationNumbering::generate(const QString& bookId, const QString& predecessor)
+{
+    if (!locateBook(bookId)) {
+        reportMissingBook();
+        return std::nullopt;
+    }
+    GeneratedNumber number;
+    number.prefix = field(m_books, "ELOT");
+    number.suffix = field(m_books, "UTOT");
+    if (predecessor.trimmed().isEmpty()) {
+        number.main = m_books.integer("UTFOSZ") + 1;
+        number.sub = 1;
+    } else {
+        if (!readPredecessor(predecessor, number)) {
+            ui::services().message(tr("Hiba történt:"), tr("Az előirat nem található az iktatókönyvben !!!"));
+            return std::nullopt;
+        }
+        number.main = number.predecessorMain;
+        number.sub = largestSub(number.prefix, number.main) + 1;
+    }
+    // A part of eight digits would break the fixed width that keeps the numbers in order.
+    if (number.main > LargestPart || number.sub > LargestPart) {
+        ui::services().message(tr("Hiba történt:"), tr("Az iktatószám nem fér el hét számjegyen !!!"));
+        return std::nullopt;
+    }
+    number.number = format(number.prefix, number.main, number.sub, number.suffix);
+    return number;
+}
+
+bool RegistrationNumbering::commit(const QString& bookId, const GeneratedNumber& number)
+{
+    if (number.isFollowUp()) return true;
+    if (!locateBook(bookId)) {
+        reportMissingBook();
+        return false;
+    }
+    dbf::Result result = m_books.edit();
+    if (result) result = m_books.setInteger("UTFOSZ", number.main);
+    if (result) result = m_books.post();
+    if (!result) {
+        m_books.cancel();
+        ui::services().message(tr("Hiba történt:"),
+                               tr("Hiba: %1 !!!").arg(QString::fromLatin1(result.name().data(),
+                                                                          qsizetype(result.name().size()))));
+        return false;
+    }
+    return true;
+}
+
+bool RegistrationNumbering::locateBook(const QString& bookId)
+{
+    if (m_books.tag() != "AZ" && !m_books.setTag("AZ")) {
+        ui::services().message(tr("Config állomány:"), tr("Hiba történt !!!"));
+        return false;
+    }
+    return !bookId.trimmed().isEmpty() && m_books.findKey(bookId.trimmed().toStdString());
+}
+
+bool RegistrationNumbering::readPredecessor(const QString& predecessor, GeneratedNumber& number)
+{
+    SavedFilter saved(m_registrations);
+    m_registrations.setFiltered(false);
+    m_registrations.setFilterCaseInsensitive(false);
+    bool found = false;
+    if (m_registrations.setFilter("ISZ=" + quoted(predecessor))) {
+        m_registrations.setFiltered(true);
+        // The filter's trailing "*" means "begins with", so the row is checked for the exact number.
+        if (!m_registrations.isEmpty()) {
+            for (m_registrations.first(); !m_registrations.eof(); m_registrations.next()) {
+                if (field(m_registrations, "ISZ") != predecessor) continue;
+                found = true;
+                number.predecessor = predecessor;
+                number.predecessorPrefix = field(m_registrations, "ELOT");
+                number.predecessorMain = m_registrations.integer("FOSZ");
+                number.predecessorSub = m_registrations.integer("ALSZ");
+                number.predecessorSuffix = field(m_registrations, "UTOT");
+                break;
+            }
+        }
+    }
+    saved.restore();
+    return found;
+}
+
+int64_t RegistrationNumbering::largestSub(const QString& prefix, int64_t main)
+{
+    SavedFilter saved(m_registrations);
+    m_registrations.setFiltered(false);
+    m_registrations.setFilterCaseInsensitive(false);
+    int64_t largest = 0;
+    if (m_registrations.setFilter("ELOT=" + quoted(prefix) + " and FOSZ=" + std::to_string(main))) {
+        m_registrations.setFiltered(true);
+        if (!m_registrations.isEmpty()) {
+            for (m_registrations.first(); !m_registrations.eof(); m_registrations.next())
+                if (field(m_registrations, "ELOT") == prefix)
+                    largest = std::max(largest, m_registrations.integer("ALSZ"));
+        }
+    }
+    saved.restore();
+    return largest;
+}
+
+} // namespace registration

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "GeneratedNumber.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace dbf {
+class Table;
+}
+
+namespace registration {
+
+// Builds registration numbers from the book's catalogue record and advances the book's main-number
+// counter once a new document is stored. Failures are told to the user through the services.
+class RegistrationNumbering
+{
+public:
+    // books: the book catalogue (tbl_Iktkonyv); registrations: the current book's tbl_Ikt.
+    RegistrationNumbering(dbf::Table& books, dbf::Table& registrations);
+
+    // prefix-main-sub-suffix; both numbers written with at least seven digits, prefix and suffix
+    // as stored.
+    static QString format(const QString& prefix, int64_t main, int64_t sub, const QString& suffix);
+
+    // The next number of the book: for a new document (empty predecessor) the counter plus one with
+    // sub-number 1; for a follow-up the predecessor's main number with the next free sub-number of
+    // that main number. Writes nothing. nullopt (after a message) when the book or the predecessor
+    // cannot be found.
+    std::optional<GeneratedNumber> generate(const QString& bookId, const QString& predecessor = {});
+
+    // Records a stored new document's main number as the book's last one; a follow-up changes
+    // nothing. False (after a message) when the book record cannot be found or written.
+    bool commit(const QString& bookId, const GeneratedNumber& number);
+
+private:
+    bool locateBook(const QString& bookId);
+    // Positions nothing: reads the predecessor's parts into number; false when it is not in the book.
+    bool readPredecessor(const QString& predecessor, GeneratedNumber& number);
+    int64_t largestSub(const QString& prefix, int64_t main);
+
+    dbf::Table& m_books;
+    dbf::Table& m_registrations;
+};
+
+} // namespace registration

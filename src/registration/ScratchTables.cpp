@@ -1,0 +1,95 @@
+#include "ScratchTables.h"
+
+#include "data/DataModule.h"
+#include "dbf/Table.h"
+#include "ui/services/Services.h"
+
+#include <QCoreApplication>
+
+#include <initializer_list>
+
+namespace registration {
+
+namespace {
+
+bool reported(const dbf::Result& result)
+{
+    if (result) return true;
+    ui::services().message(
+        QCoreApplication::translate("registration::ScratchTables", "Hiba történt:"),
+        QCoreApplication::translate("registration::ScratchTables", "Hiba: %1 !!!")
+            .arg(QString::fromLatin1(result.name().data(), qsizetype(result.name().size()))));
+    return false;
+}
+
+// Appends one row per scratch row, from first to last, with the number and the named fields.
+bool copyRows(dbf::Table& from, dbf::Table& to, const std::string& number,
+              std::initializer_list<const char*> textFields, std::initializer_list<const char*> memoFields,
+              bool linked)
+{
+    if (from.isEmpty()) return true;
+    for (dbf::Result moved = from.first(); moved && !from.eof(); moved = from.next()) {
+        dbf::Result result = to.append();
+        if (result) result = to.setText("ISZ", number);
+        for (const char* field : textFields)
+            if (result) result = to.setText(field, from.text(field));
+        for (const char* field : memoFields)
+            if (result) result = to.setMemo(field, from.memo(field));
+        if (linked && result) result = to.setLogical("ATM", false);
+        if (result) result = to.post();
+        if (!result) {
+            to.cancel();
+            return reported(result);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+ScratchTables::ScratchTables(data::DataModule& data)
+    : m_data(data), m_itemLines(data.table("tbl_Ikt_Tet_tmp")), m_linkedFiles(data.table("tbl_Ikt_All_tmp")),
+      m_storedFiles(data.table("tbl_Ikt_Ball_tmp"))
+{
+}
+
+bool ScratchTables::isEmpty() const
+{
+    // An item line being typed counts: closing must not drop it without asking.
+    for (const dbf::Table* table : {&m_itemLines, &m_linkedFiles, &m_storedFiles})
+        if (!table->isEmpty() || table->state() != dbf::TableState::Browse) return false;
+    return true;
+}
+
+bool ScratchTables::transfer(const QString& number)
+{
+    const std::string isz = number.toStdString();
+    // An item line still being typed belongs to the registration too.
+    for (dbf::Table* table : {&m_itemLines, &m_linkedFiles, &m_storedFiles})
+        if (table->state() != dbf::TableState::Browse && !reported(table->post())) return false;
+    // Sizes are integers; copying them as their decimal text keeps them exact.
+    return copyRows(m_itemLines, m_data.table("tbl_Ikt_Tet"), isz, {"A", "B", "C", "D"}, {}, false) &&
+           copyRows(m_linkedFiles, m_data.table("tbl_Ikt_All"), isz,
+                    {"FILE", "ELUT", "FTIP", "FSIZE", "DNAME", "UTMDAT"}, {}, true) &&
+           copyRows(m_storedFiles, m_data.table("tbl_Ikt_Ball"), isz, {"FILE", "FTIP", "FSIZE"}, {"ALL"}, false);
+}
+
+bool ScratchTables::clear()
+{
+    bool ok = true;
+    for (dbf::Table* table : {&m_itemLines, &m_linkedFiles, &m_storedFiles}) {
+        if (table->state() != dbf::TableState::Browse) table->cancel();
+        // Emptying needs the table to itself; it is reopened shared as every program table is.
+        dbf::Result result = table->close();
+        if (result) result = table->open(dbf::OpenMode::Exclusive);
+        if (result) result = table->empty();
+        const dbf::Result closed = table->close();
+        if (result) result = closed;
+        const dbf::Result reopened = table->open();
+        if (result) result = reopened;
+        ok = reported(result) && ok;
+    }
+    return ok;
+}
+
+} // namespace registration

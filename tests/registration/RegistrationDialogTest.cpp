@@ -1,0 +1,406 @@
+#include "RegistrationFixture.h"
+
+#include "data/Config.h"
+#include "registration/RegistrationChoiceDialog.h"
+#include "registration/RegistrationDialog.h"
+#include "registration/RegistrationDialogs.h"
+#include "registration/RegistrationPanel.h"
+#include "ui/DateEdit.h"
+#include "ui/LookupCombo.h"
+#include "ui/RecordCounter.h"
+#include "ui/RecordNavigator.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+using registration::RegistrationDialog;
+
+class RegistrationDialogTest : public RegistrationFixture
+{
+protected:
+    void SetUp() override
+    {
+        RegistrationFixture::SetUp();
+        m_parent = std::make_unique<QWidget>();
+        m_dialog = &registration::registerCommands(
+            *m_data, [this] { return m_book; }, [](const QString&) {},
+            [this](const QString& target, std::function<void()>) { m_targets << target; }, m_parent.get());
+        m_dialog->show();
+    }
+
+    void TearDown() override
+    {
+        m_parent.reset();
+        RegistrationFixture::TearDown();
+    }
+
+    template <typename T = QLineEdit> T* child(const char* name)
+    {
+        // The predecessor choice is a child too and reuses some names, so look where the control lives.
+        const QString objectName = QLatin1String(name);
+        T* widget = m_dialog->panel().findChild<T*>(objectName);
+        if (!widget) widget = m_dialog->findChild<T*>(objectName, Qt::FindDirectChildrenOnly);
+        if (!widget) widget = m_dialog->pages()->findChild<T*>(objectName);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void click(const char* name) { child<QAbstractButton>(name)->click(); }
+    QString firstValue(const char* tableName, const char* field)
+    {
+        dbf::Table& t = table(tableName);
+        t.first();
+        return QString::fromStdString(t.text(field));
+    }
+    // The three fields every registration needs, with a fresh number.
+    void fillRequired(const QString& title = QStringLiteral("Árvíztűrő levél"))
+    {
+        click("SpeedButton2");
+        child("Edit1")->setText(title);
+        child<ui::LookupCombo>("DBLookupComboBox1")->setCurrentValue(firstValue("tbl_T_Tip", "TIP"));
+    }
+    QString counterText(int page) { return m_dialog->pages()->widget(page)->findChild<ui::RecordCounter*>()->text(); }
+    // Writes a file into the test folder and gives its path.
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    std::string field(const char* tableName, const char* name) { return table(tableName).text(name); }
+
+    std::unique_ptr<QWidget> m_parent;
+    RegistrationDialog* m_dialog = nullptr;
+    QStringList m_targets;
+};
+
+TEST_F(RegistrationDialogTest, StoresNumberTitleAndTypeWithArrivalTodayAndClearsForTheNext)
+{
+    EXPECT_EQ(m_targets, QStringList{"TForm33"});
+    fillRequired();
+    EXPECT_EQ(child("Edit13")->text(), "ADO-0000001-0000001-2009");
+    click("BitBtn2");
+
+    EXPECT_EQ(boxes(), QStringList{"Adatok felvétele: Adatok tárolása rendben megtörtént !!!"});
+    dbf::Table& ikt = table("tbl_Ikt");
+    ASSERT_EQ(ikt.recordCount(), 1);
+    ikt.first();
+    EXPECT_EQ(ikt.text("ISZ"), "ADO-0000001-0000001-2009");
+    EXPECT_EQ(ikt.text("CIM"), "Árvíztűrő levél");
+    EXPECT_EQ(ikt.text("TIP"), firstValue("tbl_T_Tip", "TIP").toStdString());
+    EXPECT_EQ(ikt.text("ERKDAT"), "2009.02.10");
+    EXPECT_EQ(ikt.text("ELOT"), "ADO");
+    EXPECT_EQ(ikt.integer("FOSZ"), 1);
+    EXPECT_EQ(ikt.integer("ALSZ"), 1);
+    EXPECT_EQ(ikt.text("UTOT"), "2009");
+    for (const char* empty : {"IRANY", "PARTNER", "HIVSZ", "HIDO", "TOVDAT", "IRLEAD", "ELOIR", "LEIR", "MIDO"})
+        EXPECT_TRUE(ikt.isBlank(empty)) << empty;
+    EXPECT_FALSE(ikt.logical("STORNO").has_value());
+    EXPECT_EQ(counter(), 1);
+    EXPECT_EQ(table("tbl_HInaplo").recordCount(), 0);
+
+    // Cleared for the next document, which gets the next main number.
+    EXPECT_TRUE(child("Edit13")->text().isEmpty());
+    EXPECT_TRUE(child("Edit1")->text().isEmpty());
+    EXPECT_TRUE(child<ui::LookupCombo>("DBLookupComboBox1")->currentValue().isEmpty());
+    click("SpeedButton2");
+    EXPECT_EQ(child("Edit13")->text(), "ADO-0000002-0000001-2009");
+}
+
+TEST_F(RegistrationDialogTest, ChecksRunInOrderAndRefuseWithoutWriting)
+{
+    const QString archive = "Figylem: Hibás az irattárba adás dátuma (helyes formátum ÉÉÉÉ.HH.NN) !!!";
+    const QString deadline = "Figylem: Hibás a határidő dátuma (helyes formátum ÉÉÉÉ.HH.NN) !!!";
+    const QString forward = "Figylem: Hibás a továbbítás dátuma (helyes formátum ÉÉÉÉ.HH.NN) !!!";
+    const struct
+    {
+        const char* what;
+        std::function<void()> spoil;
+        QString expected;
+    } cases[] = {
+        {"all dates bad, archive first",
+         [&] {
+             child<ui::DateEdit>("MaskEdit5")->setText("2009.13.01");
+             child<ui::DateEdit>("MaskEdit3")->setText("2009.02.30");
+             child<ui::DateEdit>("MaskEdit4")->setText("2009.02.30");
+         },
+         archive},
+        {"day past the month", [&] { child<ui::DateEdit>("MaskEdit3")->setText("2009.02.30"); }, deadline},
+        {"no 29th in a common year", [&] { child<ui::DateEdit>("MaskEdit3")->setText("2009.02.29"); }, deadline},
+        {"blank inside the month", [&] { child<ui::DateEdit>("MaskEdit3")->setText("2009.1 .10"); }, deadline},
+        {"half typed", [&] { child<ui::DateEdit>("MaskEdit4")->setText("2009.0"); }, forward},
+        {"number cleared", [&] { click("SpeedButton4"); }, "Hiba történt: Nincs iktatószám generálva !!!"},
+        {"title blank", [&] { child("Edit1")->setText("   "); }, "Hiba történt: Cím megadása kötelező !!!"},
+        {"no type", [&] { child<ui::LookupCombo>("DBLookupComboBox1")->clearChoice(); },
+         "Hiba történt: Típus megadása kötelező !!!"},
+    };
+    for (const auto& c : cases) {
+        fillRequired();
+        c.spoil();
+        m_services.clearRecord();
+        click("BitBtn2");
+        EXPECT_EQ(boxes(), QStringList{c.expected}) << c.what;
+        EXPECT_EQ(table("tbl_Ikt").recordCount(), 0) << c.what;
+        EXPECT_FALSE(child("Edit1")->text().isEmpty()) << c.what << ": what was entered stays";
+        m_dialog->panel().clear();
+    }
+
+    // A real leap day is a date.
+    fillRequired();
+    child<ui::DateEdit>("MaskEdit5")->setText("2008.02.29");
+    m_services.clearRecord();
+    click("BitBtn2");
+    ASSERT_EQ(table("tbl_Ikt").recordCount(), 1);
+    table("tbl_Ikt").first();
+    EXPECT_EQ(field("tbl_Ikt", "IRLEAD"), "2008.02.29");
+}
+
+TEST_F(RegistrationDialogTest, FutureDeadlineOffersDiaryEntryWrittenFirst)
+{
+    // Today asks nothing.
+    fillRequired();
+    child<ui::DateEdit>("MaskEdit3")->setText("2009.02.10");
+    click("BitBtn2");
+    EXPECT_EQ(m_services.boxes().first().kind, ui::ScriptedServices::Kind::Message);
+    EXPECT_EQ(table("tbl_HInaplo").recordCount(), 0);
+
+    // Tomorrow asks; Yes writes the diary row.
+    m_services.clearRecord();
+    fillRequired(QStringLiteral("Határidős ügy"));
+    child<ui::DateEdit>("MaskEdit3")->setText("2009.02.11");
+    child<QPlainTextEdit>("Memo1")->setPlainText("első sor\nmásodik sor");
+    m_services.queueAnswer(true);
+    click("BitBtn2");
+    EXPECT_EQ(boxes().first(), "Figyelem: A határidő dátum meg lett adva, és nagyobb, mint a mai nap ! Be kívánja "
+                               "jegyezi a határidő naplóba az iktatást, mint elvégzendő feladatot ?");
+    dbf::Table& diary = table("tbl_HInaplo");
+    ASSERT_EQ(diary.recordCount(), 1);
+    diary.first();
+    EXPECT_EQ(diary.text("DAT"), "2009.02.11");
+    EXPECT_EQ(diary.text("TIME"), "00:00");
+    EXPECT_EQ(diary.text("ISZ"), "ADO-0000002-0000001-2009");
+    EXPECT_EQ(diary.text("SZOV"), "Határidős ügy");
+    EXPECT_EQ(diary.text("LEIR"), "első sor\nmásodik sor");
+    EXPECT_FALSE(diary.logical("OK").has_value());
+    EXPECT_EQ(table("tbl_Ikt").recordCount(), 2);
+
+    // No writes no diary row, the registration is stored all the same.
+    fillRequired();
+    child<ui::DateEdit>("MaskEdit3")->setText("2010.01.01");
+    m_services.queueAnswer(false);
+    click("BitBtn2");
+    EXPECT_EQ(diary.recordCount(), 1);
+    EXPECT_EQ(table("tbl_Ikt").recordCount(), 3);
+}
+
+TEST_F(RegistrationDialogTest, PredecessorChoiceRefusesCancelledAndGivesFollowUpNumber)
+{
+    setCounter(42);
+    addRegistration("ADO", 42, 1, "2009");
+    addRegistration("ADO", 42, 2, "2009", true);
+    registration::RegistrationChoiceDialog& choice = m_dialog->predecessorChoice();
+    choice.setPurpose(registration::RegistrationChoiceDialog::Purpose::Predecessor);
+    choice.show();
+    EXPECT_EQ(choice.windowTitle(), "Előirat választása:");
+
+    child("Edit13")->setText("stale"); // as if a number had been generated before
+    QTest::keyClicks(choice.searchField(), "ADO-0000042-0000002");
+    EXPECT_EQ(field("tbl_Ikt", "ISZ"), "ADO-0000042-0000002-2009");
+    choice.chooseCurrent();
+    EXPECT_EQ(boxes(), QStringList{"Figyelem: Sztornózott tétel nem választható előiratként !!!"});
+    EXPECT_TRUE(child("Edit14")->text().isEmpty());
+
+    choice.searchField()->clear();
+    QTest::keyClicks(choice.searchField(), "ADO-0000042-0000001");
+    choice.chooseCurrent();
+    choice.accept();
+    EXPECT_EQ(child("Edit14")->text(), "ADO-0000042-0000001-2009");
+    EXPECT_TRUE(child("Edit13")->text().isEmpty());
+
+    // Clearing the predecessor clears the number too.
+    click("SpeedButton2");
+    EXPECT_EQ(child("Edit13")->text(), "ADO-0000042-0000003-2009");
+    click("SpeedButton4");
+    EXPECT_TRUE(child("Edit13")->text().isEmpty());
+    EXPECT_TRUE(child("Edit14")->text().isEmpty());
+    child("Edit1")->setText("Válasz");
+    child<ui::LookupCombo>("DBLookupComboBox1")->setCurrentValue(firstValue("tbl_T_Tip", "TIP"));
+    m_services.clearRecord();
+    click("BitBtn2");
+    EXPECT_EQ(boxes(), QStringList{"Hiba történt: Nincs iktatószám generálva !!!"});
+
+    // A follow-up is stored with its predecessor's parts and consumes no main number.
+    choice.show();
+    QTest::keyClicks(choice.searchField(), "ADO-0000042-0000001");
+    choice.chooseCurrent();
+    choice.accept();
+    click("SpeedButton2");
+    click("BitBtn2");
+    dbf::Table& ikt = table("tbl_Ikt");
+    ASSERT_TRUE(ikt.setTag("ISZ").isOk());
+    ASSERT_TRUE(ikt.findKey("ADO-0000042-0000003-2009"));
+    EXPECT_EQ(ikt.text("ELOIR"), "ADO-0000042-0000001-2009");
+    EXPECT_EQ(ikt.text("ELOIRET"), "ADO");
+    EXPECT_EQ(ikt.integer("ELOIRFOSZ"), 42);
+    EXPECT_EQ(ikt.integer("ELOIRALSZ"), 1);
+    EXPECT_EQ(ikt.text("ELOIRUTOT"), "2009");
+    EXPECT_EQ(counter(), 42);
+}
+
+TEST_F(RegistrationDialogTest, ItemLinesAndFilesMoveUnderTheNewNumber)
+{
+    ASSERT_TRUE(m_data->config().store("TART", m_dir.path()).isOk());
+    // Item lines typed into the grid.
+    m_dialog->pages()->setCurrentIndex(1);
+    auto* navigator = m_dialog->pages()->widget(1)->findChild<ui::RecordNavigator*>();
+    auto* grid = m_dialog->pages()->widget(1)->findChild<QTableView*>();
+    for (const QStringList& line : {QStringList{"a1", "b1", "c1", "d1"}, QStringList{"a2", "b2", "c2", "d2"}}) {
+        navigator->trigger(ui::RecordNavigator::Button::Insert);
+        const int row = grid->model()->rowCount() - 1;
+        for (int column = 0; column < 4; ++column)
+            grid->model()->setData(grid->model()->index(row, column), line[column]);
+        navigator->trigger(ui::RecordNavigator::Button::Post);
+    }
+    EXPECT_EQ(counterText(1), "2");
+
+    // Three linked files chosen at once, in the chooser's order.
+    const QString pdf = writeFile("level.pdf", "%PDF-1.4");
+    const QString jpeg = writeFile("kep.JPEG", QByteArray(10, 'x'));
+    const QString bare = writeFile("OLVASSEL", {});
+    m_services.queueFileNames({pdf, jpeg, bare});
+    click("BitBtn5");
+    EXPECT_EQ(m_services.shown().last(),
+              (ui::ScriptedServices::Shown{ui::ScriptedServices::Kind::OpenFiles, "Társítandó fájlok:", m_dir.path()}));
+    EXPECT_EQ(counterText(2), "3");
+
+    // Stored files: every byte value, and an empty file.
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i) bytes.append(char(i));
+    bytes.append("\x1a\x00\xff", 3);
+    const QString binary = writeFile("adat.bin", bytes);
+    const QString empty = writeFile("ures.txt", {});
+    m_services.queueFileNames({binary, empty});
+    click("BitBtn6");
+    EXPECT_EQ(counterText(3), "2");
+
+    fillRequired();
+    click("BitBtn2");
+    EXPECT_EQ(boxes(), QStringList{"Adatok felvétele: Adatok tárolása rendben megtörtént !!!"});
+    const std::string number = "ADO-0000001-0000001-2009";
+
+    dbf::Table& lines = table("tbl_Ikt_Tet");
+    ASSERT_EQ(lines.recordCount(), 2);
+    lines.first();
+    EXPECT_EQ(lines.text("ISZ") + lines.text("A") + lines.text("B") + lines.text("C") + lines.text("D"),
+              number + "a1b1c1d1");
+    lines.next();
+    EXPECT_EQ(lines.text("ISZ") + lines.text("A") + lines.text("D"), number + "a2d2");
+
+    dbf::Table& linked = table("tbl_Ikt_All");
+    ASSERT_EQ(linked.recordCount(), 3);
+    linked.setMaster(nullptr);
+    ASSERT_TRUE(linked.setTag("").isOk());
+    const struct
+    {
+        const char* file;
+        const char* type;
+        int64_t size;
+    } expected[] = {{"level.pdf", "Adobe Acrobat", 8}, {"kep.JPEG", "Egyéb", 10}, {"OLVASSEL", "Egyéb", 0}};
+    linked.first();
+    for (const auto& e : expected) {
+        EXPECT_EQ(linked.text("ISZ"), number);
+        EXPECT_EQ(linked.text("FILE"), e.file);
+        EXPECT_EQ(linked.text("ELUT"), m_dir.path().toStdString());
+        EXPECT_EQ(linked.text("FTIP"), e.type);
+        EXPECT_EQ(linked.integer("FSIZE"), e.size);
+        EXPECT_EQ(linked.text("UTMDAT"), QFileInfo(pdf).lastModified().date().toString("yyyy.MM.dd").toStdString());
+        EXPECT_EQ(linked.logical("ATM"), false);
+        linked.next();
+    }
+
+    dbf::Table& stored = table("tbl_Ikt_Ball");
+    stored.setMaster(nullptr);
+    ASSERT_TRUE(stored.setTag("").isOk());
+    ASSERT_EQ(stored.recordCount(), 2);
+    stored.first();
+    EXPECT_EQ(stored.text("FILE"), "adat.bin");
+    EXPECT_EQ(stored.integer("FSIZE"), bytes.size());
+    EXPECT_EQ(stored.memo("ALL"), bytes.toStdString());
+    stored.next();
+    EXPECT_EQ(stored.text("FTIP"), "TEXT");
+    EXPECT_EQ(stored.integer("FSIZE"), 0);
+    EXPECT_EQ(stored.memo("ALL"), "");
+
+    // Nothing is left behind for the next registration; the files on disk stay where they were.
+    EXPECT_TRUE(m_dialog->scratch().isEmpty());
+    for (int page = 1; page <= 3; ++page) EXPECT_EQ(counterText(page), "0");
+    EXPECT_TRUE(QFile::exists(pdf) && QFile::exists(binary));
+}
+
+TEST_F(RegistrationDialogTest, CloseAndDiscardAskOnlyWhenSomethingWouldBeLost)
+{
+    dbf::Table& ikt = table("tbl_Ikt");
+    m_dialog->done(0);
+    ASSERT_TRUE(ikt.setFilter("CIM='x'").isOk());
+    ikt.setFiltered(true);
+    ASSERT_TRUE(ikt.setTag("CIM").isOk());
+    m_dialog->show();
+    EXPECT_FALSE(ikt.filtered()); // the dialog sees the whole book
+
+    m_services.queueFileNames({writeFile("level.pdf", "x")});
+    click("BitBtn5");
+    m_services.clearRecord();
+    m_services.queueAnswer(false);
+    click("BitBtn1");
+    EXPECT_EQ(boxes(), QStringList{"Figyelem: Biztosan befejezi az adatok tárolása nélkül ?"});
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(counterText(2), "1");
+
+    // "Elvet" answered No keeps everything; Yes clears and consumes no number.
+    fillRequired();
+    m_services.queueAnswer(false);
+    click("BitBtn3");
+    EXPECT_EQ(child("Edit13")->text(), "ADO-0000001-0000001-2009");
+    EXPECT_EQ(counterText(2), "1");
+    m_services.queueAnswer(true);
+    click("BitBtn3");
+    EXPECT_TRUE(child("Edit13")->text().isEmpty());
+    EXPECT_EQ(counterText(2), "0");
+    EXPECT_EQ(counter(), 0);
+
+    // Values typed into the panel alone go without a question.
+    fillRequired();
+    m_services.clearRecord();
+    click("BitBtn1");
+    EXPECT_TRUE(m_services.boxes().isEmpty());
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_EQ(ikt.recordCount(), 0);
+    EXPECT_EQ(ikt.filter(), "CIM='x'");
+    EXPECT_TRUE(ikt.filtered());
+    EXPECT_EQ(ikt.tag(), "CIM");
+
+    // Reopened, it starts cleared; a confirmed close empties the scratch tables.
+    m_dialog->show();
+    EXPECT_TRUE(child("Edit1")->text().isEmpty());
+    m_services.queueFileNames({writeFile("masik.pdf", "y")});
+    click("BitBtn6");
+    m_services.queueAnswer(true);
+    click("BitBtn1");
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_TRUE(m_dialog->scratch().isEmpty());
+}
+
+} // namespace
