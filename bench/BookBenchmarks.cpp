@@ -2,7 +2,7 @@
 // book: open it, switch its order, seek, filter, count by group, append durably, pack.
 #include "BenchBook.h"
 #include "BookGenerator.h"
-#include "BookSchema.h"
+#include <data/BookLayout.h>
 
 #include <dbf/LocalSql.h>
 #include <dbf/Table.h>
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 void openBook(dbf::Table& table, const std::string& path, dbf::OpenMode mode = dbf::OpenMode::Shared)
 {
     if (auto r = table.setFileName(path); !r) throw std::runtime_error(r.toString());
-    table.setTagDefinitions(BookSchema::registrations().tags);
+    table.setTagDefinitions(data::BookLayout::registrations().tags);
     if (auto r = table.open(mode); !r) throw std::runtime_error(r.toString());
 }
 
@@ -221,7 +221,7 @@ void BM_PeakMemory(benchmark::State& state)
             try {
                 dbf::Table table;
                 openBook(table, BenchBook::registrationsFile());
-                for (const dbf::TagDef& tag : BookSchema::registrations().tags) {
+                for (const dbf::TagDef& tag : data::BookLayout::registrations().tags) {
                     table.setTag(tag.name);
                     table.first();
                 }

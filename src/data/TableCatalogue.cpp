@@ -1,5 +1,7 @@
 #include "TableCatalogue.h"
 
+#include "BookLayout.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -19,7 +21,6 @@ constexpr uint8_t DateWidth = 10;
 constexpr uint8_t TimeWidth = 5;
 constexpr uint8_t IszWidth = 27;
 constexpr uint8_t PartnerWidth = 40;   // a partner may be renamed to 40 characters
-constexpr uint8_t FileNameWidth = 100; // dBase IV keys hold at most 100 characters
 constexpr uint8_t PathWidth = 254;
 constexpr uint8_t IntegerWidth = 10;
 constexpr uint8_t SizeWidth = 15;
@@ -53,75 +54,6 @@ std::vector<TagDef> tagsOn(std::initializer_list<const char*> fields)
 dbf::TableSchema codeList(const char* field)
 {
     return {{text(field, CodeWidth)}, tagsOn({field})};
-}
-
-dbf::TableSchema registrationLayout()
-{
-    return {
-        {text("ISZ", IszWidth),
-         text("ELOT", 5),
-         integer("FOSZ"),
-         integer("ALSZ"),
-         text("UTOT", 5),
-         text("TIP", CodeWidth),
-         text("IRANY", CodeWidth),
-         text("ERKDAT", DateWidth),
-         text("ERKMOD", CodeWidth),
-         text("TOVDAT", DateWidth),
-         text("TOVMOD", CodeWidth),
-         text("PARTNER", PartnerWidth),
-         text("PARTNERUI", 35),
-         text("HIVSZ", 15),
-         text("CIM", 60),
-         text("TARGYA", 60),
-         text("TARGYB", 60),
-         text("TARGYC", 60),
-         text("ELOIR", IszWidth),
-         text("ELOIRET", 5),
-         integer("ELOIRFOSZ"),
-         integer("ELOIRALSZ"),
-         text("ELOIRUTOT", 5),
-         text("KSZO", 25),
-         text("HELYSZ", CodeWidth),
-         text("UINT", CodeWidth),
-         text("KMEGA", 35),
-         text("KMEGB", 35),
-         text("KMEGC", 35),
-         text("STATUSZ", CodeWidth),
-         text("IRJEL", CodeWidth),
-         text("MIDO", CodeWidth),
-         text("DOSSZA", 5),
-         text("DOSSZB", 5),
-         text("DOSSZC", 5),
-         text("IRLEAD", DateWidth),
-         text("UTEM", CodeWidth),
-         text("HIDO", DateWidth),
-         logical("SVE"),
-         logical("STORNO"),
-         memo("LEIR")},
-        tagsOn({"ISZ", "CIM", "ELOIR", "HIVSZ", "ERKDAT", "TOVDAT", "HIDO", "IRLEAD", "KSZO", "PARTNER"})};
-}
-
-std::vector<FieldDef> itemLineFields()
-{
-    return {text("A", 60), text("B", 60), text("C", 60), text("D", 60)};
-}
-
-std::vector<FieldDef> linkedFileFields()
-{
-    return {text("FILE", FileNameWidth), text("ELUT", PathWidth), text("FTIP", 30),
-            integer("FSIZE", SizeWidth), text("DNAME", 30),       text("UTMDAT", DateWidth)};
-}
-
-std::vector<FieldDef> storedFileFields()
-{
-    return {text("FILE", FileNameWidth), text("FTIP", 30), integer("FSIZE", SizeWidth), memo("ALL")};
-}
-
-std::vector<FieldDef> withIsz(std::vector<FieldDef> fields)
-{
-    fields.insert(fields.begin(), text("ISZ", IszWidth));
-    return fields;
 }
 
 std::vector<FieldDef> addressFields()
@@ -192,32 +124,30 @@ std::vector<TableEntry> build()
                          tagsOn({"SDAT"})}));
     e.push_back(
         program("tbl_Stat_tmp", "Stat_tmp.DBF", {{text("SZOV", 60), integer("TAR")}, tagsOn({"SZOV"})}));
-    e.push_back(program("tbl_Ikt_Tet_tmp", "Ikt_tet_tmp.dbf", {itemLineFields(), {}}));
-    e.push_back(program("tbl_Ikt_All_tmp", "Ikt_all_tmp.dbf", {linkedFileFields(), {}}));
-    e.push_back(program("tbl_Ikt_Ball_tmp", "Ikt_ball_tmp.dbf", {storedFileFields(), {}}));
+    e.push_back(program("tbl_Ikt_Tet_tmp", "Ikt_tet_tmp.dbf", {BookLayout::itemLineFields(), {}}));
+    e.push_back(program("tbl_Ikt_All_tmp", "Ikt_all_tmp.dbf", {BookLayout::linkedFileFields(), {}}));
+    e.push_back(program("tbl_Ikt_Ball_tmp", "Ikt_ball_tmp.dbf", {BookLayout::storedFileFields(), {}}));
 
-    std::vector<FieldDef> linked = withIsz(linkedFileFields());
-    linked.push_back(logical("ATM"));
     const std::pair<const char*, TableEntry> books[] = {
-        {"b_Ikt", {"tbl_Ikt", TableKind::Book, "_Ikt.dbf", "Base/Ikt.dbf", registrationLayout()}},
+        {"b_Ikt", {"tbl_Ikt", TableKind::Book, "_Ikt.dbf", "Base/Ikt.dbf", BookLayout::registrations()}},
         {"b_Ikt_All",
          {"tbl_Ikt_All",
           TableKind::Book,
           "_Ikt_all.dbf",
           "Base/Ikt_all.dbf",
-          {linked, tagsOn({"ISZ", "FILE"})}}},
+          BookLayout::linkedFiles()}},
         {"b_Ikt_Ball",
          {"tbl_Ikt_Ball",
           TableKind::Book,
           "_Ikt_ball.dbf",
           "Base/Ikt_ball.dbf",
-          {withIsz(storedFileFields()), tagsOn({"ISZ", "FILE"})}}},
+          BookLayout::storedFiles()}},
         {"b_Ikt_tet",
          {"tbl_Ikt_Tet",
           TableKind::Book,
           "_Ikt_tet.dbf",
           "Base/Ikt_tet.dbf",
-          {withIsz(itemLineFields()), tagsOn({"ISZ"})}}},
+          BookLayout::itemLines()}},
     };
     for (const auto& [twin, book] : books) {
         e.push_back(book);

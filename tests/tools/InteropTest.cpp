@@ -58,7 +58,9 @@ TEST(InteropTest, TablesWrittenByTheEngineReadBackInDbfread)
         EXPECT_EQ(hex.rfind(expected[i].memoHex, 0), 0u) << line << " memo " << hex;
         // Padding after a text memo is only ever NUL or the 0x1A end marks.
         const std::string rest = hex.substr(std::min(hex.size(), std::strlen(expected[i].memoHex)));
-        if (i != 3) EXPECT_EQ(rest.find_first_not_of("01a"), std::string::npos) << line << " memo " << hex;
+        if (i != 3) {
+            EXPECT_EQ(rest.find_first_not_of("01a"), std::string::npos) << line << " memo " << hex;
+        }
     }
 }
 

@@ -115,10 +115,11 @@ void writeSampleTable(const std::string& path)
         ASSERT_TRUE(table.setInteger("DB", row.count));
         ASSERT_TRUE(table.setLogical("OK", row.ok));
         // Text memos are stored in the table's code page; the stored file goes in byte for byte.
-        if (row.memo == sampleBlob())
+        if (row.memo == sampleBlob()) {
             ASSERT_TRUE(table.setMemo("MEGJ", row.memo));
-        else if (!row.memo.empty())
+        } else if (!row.memo.empty()) {
             ASSERT_TRUE(table.setText("MEGJ", row.memo));
+        }
         ASSERT_TRUE(table.post());
     }
     ASSERT_TRUE(table.gotoRecord(5));

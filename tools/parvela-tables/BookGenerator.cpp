@@ -2,6 +2,8 @@
 
 #include "BookSchema.h"
 
+#include <data/BookLayout.h>
+
 #include <dbf/Table.h>
 
 #include <array>
@@ -349,8 +351,8 @@ dbf::Result BookGenerator::run(Totals& totals) const
                            BookSchema::itemLinesFile(m_options.dir, m_options.book),
                            BookSchema::linkedFilesFile(m_options.dir, m_options.book),
                            BookSchema::storedFilesFile(m_options.dir, m_options.book)};
-    const std::array schemas{BookSchema::registrations(), BookSchema::itemLines(), BookSchema::linkedFiles(),
-                             BookSchema::storedFiles()};
+    const std::array schemas{data::BookLayout::registrations(), data::BookLayout::itemLines(),
+                             data::BookLayout::linkedFiles(), data::BookLayout::storedFiles()};
     for (const std::string& path : paths) {
         std::error_code ec;
         if (std::filesystem::exists(path, ec))
