@@ -24,21 +24,22 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 bool addBookRecord(data::DataModule& data, const QString& book)
 {
     if (!data.openBook(book)) return false;
+    // Read without moving the cursor: every move would make the three detail tables follow.
     dbf::Table& ikt = data.table("tbl_Ikt");
+    const int main = ikt.fieldIndex("FOSZ");
     int64_t largest = 0;
-    QString prefix;
-    QString suffix;
-    for (ikt.first(); !ikt.eof() && !ikt.isEmpty(); ikt.next()) {
-        largest = std::max(largest, ikt.integer("FOSZ"));
-        prefix = QString::fromStdString(ikt.text("ELOT"));
-        suffix = QString::fromStdString(ikt.text("UTOT"));
-    }
+    for (int64_t row = 0; row < ikt.recordCount(); ++row)
+        largest = std::max<int64_t>(largest, std::stoll("0" + ikt.textAt(ikt.recordAt(row), main)));
+    ikt.last();
+    const QString prefix = QString::fromStdString(ikt.text("ELOT"));
+    const QString suffix = QString::fromStdString(ikt.text("UTOT"));
     dbf::Table& books = data.table("tbl_Iktkonyv");
     if (books.findKey(book.toStdString())) return true;
     dbf::Result r = books.append();
@@ -55,7 +56,8 @@ QString writeFile(const QString& path, qint64 size)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return {};
     QByteArray block(64 * 1024, '\0');
-    for (int i = 0; i < block.size(); ++i) block[i] = char(i * 31 + 7);
+    for (int i = 0; i < block.size(); ++i)
+        block[i] = char(i * 31 + 7);
     for (qint64 written = 0; written < size; written += block.size())
         file.write(block.constData(), std::min<qint64>(block.size(), size - written));
     return path;
@@ -85,7 +87,8 @@ int main(int argc, char** argv)
         return 1;
     }
     QTemporaryDir files;
-    const QStringList linked{writeFile(files.filePath("a.pdf"), 20'000), writeFile(files.filePath("b.doc"), 30'000),
+    const QStringList linked{writeFile(files.filePath("a.pdf"), 20'000),
+                             writeFile(files.filePath("b.doc"), 30'000),
                              writeFile(files.filePath("c.txt"), 1'000)};
     const QString stored = writeFile(files.filePath("scan.pdf"), 5 * 1024 * 1024);
 
@@ -94,7 +97,8 @@ int main(int argc, char** argv)
     dbf::Table& types = data.table("tbl_T_Tip");
     types.first();
     const QString type = QString::fromStdString(types.text("TIP"));
-    std::printf("book %s: %lld registrations\n", argv[2], static_cast<long long>(data.table("tbl_Ikt").recordCount()));
+    std::printf("book %s: %lld registrations\n", argv[2],
+                static_cast<long long>(data.table("tbl_Ikt").recordCount()));
     for (int round = 0; round < rounds; ++round) {
         dbf::Table& lines = dialog.scratch().itemLines();
         for (int i = 0; i < 3; ++i) {
@@ -106,11 +110,14 @@ int main(int argc, char** argv)
         registration::AttachedFiles::addStored({stored}, dialog.scratch().storedFiles());
         dialog.generateNumber();
         dialog.panel().findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("Mérés"));
-        dialog.panel().findChild<ui::LookupCombo*>(QStringLiteral("DBLookupComboBox1"))->setCurrentValue(type);
+        dialog.panel()
+            .findChild<ui::LookupCombo*>(QStringLiteral("DBLookupComboBox1"))
+            ->setCurrentValue(type);
 
         const auto start = std::chrono::steady_clock::now();
         const bool ok = dialog.store();
-        const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const auto ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         std::printf("round %d: %s in %.1f ms\n", round + 1, ok ? "stored" : "FAILED", ms);
     }
     dialog.done(0);

@@ -37,7 +37,8 @@ public:
 
     virtual Result open(const std::string& path, FileAccess access, int& handle) = 0;
     virtual void close(int handle) = 0;
-    // Reads up to length bytes at offset; got < length only at the end of the file.
+    // Reads up to length bytes at offset; got < length only at the end of the file. Positional, so
+    // reads of one handle may run in several threads at once (large tables are read that way).
     virtual Result read(int handle, uint64_t offset, void* buffer, size_t length, size_t& got) = 0;
     // Writes all length bytes at offset or fails.
     virtual Result write(int handle, uint64_t offset, const void* data, size_t length) = 0;

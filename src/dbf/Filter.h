@@ -4,6 +4,7 @@
 #include "Schema.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     virtual ~FieldReader() = default;
     // UTF-8, right-trimmed; numbers as decimal text; logicals "T", "F" or "" (never set).
     virtual std::string value(int fieldIndex) const = 0;
+    // The field's bytes as stored, when value() depends on nothing else (so the filter may decide
+    // once per distinct stored value); std::nullopt when it cannot tell.
+    virtual std::optional<std::string_view> stored(int /*fieldIndex*/) const { return std::nullopt; }
 };
 
 // A parsed record filter:  field op literal  joined by And/Or (any letter case, And binds tighter),
@@ -37,6 +41,8 @@ public:
     static Result parse(std::string_view expression, const std::vector<FieldDef>& fields, Filter& out);
 
     bool isEmpty() const; // an empty expression accepts every record
+    // Remembers its verdicts per stored value (see FieldReader::stored), so one filter serves one
+    // table's records, from one thread at a time.
     bool matches(const FieldReader& record, bool caseInsensitive) const;
 
 private:

@@ -14,11 +14,23 @@ bool FilterNode::matches(const FieldReader& record, bool caseInsensitive) const
             if (child->matches(record, caseInsensitive)) return true;
         return false;
     case Kind::Comparison:
-        return comparison.test(record.value(comparison.fieldIndex()), caseInsensitive);
+        return compare(record, caseInsensitive);
     case Kind::Constant:
         return constant[caseInsensitive ? 1 : 0];
     }
     return false;
+}
+
+bool FilterNode::compare(const FieldReader& record, bool caseInsensitive) const
+{
+    const int field = comparison.fieldIndex();
+    const std::optional<std::string_view> stored = record.stored(field);
+    if (!stored) return comparison.test(record.value(field), caseInsensitive);
+    StoredBytesMap<bool>& verdicts = m_verdicts[caseInsensitive ? 1 : 0];
+    if (const auto it = verdicts.find(*stored); it != verdicts.end()) return it->second;
+    const bool verdict = comparison.test(record.value(field), caseInsensitive);
+    if (verdicts.size() < MaxRemembered) verdicts.emplace(std::string(*stored), verdict);
+    return verdict;
 }
 
 } // namespace dbf

@@ -2,6 +2,7 @@
 
 #include "Filter.h"
 #include "FilterComparison.h"
+#include "StoredBytesMap.h"
 
 #include <array>
 #include <memory>
@@ -27,6 +28,15 @@ struct FilterNode
     std::array<bool, 2> constant{}; // outcome with case counting [0] and ignoring case [1]
 
     bool matches(const FieldReader& record, bool caseInsensitive) const;
+
+private:
+    bool compare(const FieldReader& record, bool caseInsensitive) const;
+
+    // A comparison's verdicts per stored value, with case counting [0] and ignoring case [1]: the
+    // fields records are filtered on repeat few values, and decoding a value is what costs. Past
+    // the bound (a field of mostly distinct values) it stops remembering.
+    static constexpr size_t MaxRemembered = 4096;
+    mutable std::array<StoredBytesMap<bool>, 2> m_verdicts;
 };
 
 } // namespace dbf

@@ -6,6 +6,7 @@
 #include "SqlLexer.h"
 #include "SqlParser.h"
 #include "SqlTableFile.h"
+#include "StoredBytesMap.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -81,6 +82,35 @@ struct Group
     int64_t count = 0;
 };
 
+// One WHERE comparison that remembers its verdict for each distinct stored value: the fields a
+// query selects on (types, states, dates) repeat a few values over many records, and decoding a
+// value is what costs. Past a bound (a field of mostly distinct values) it stops remembering.
+class RememberingCondition
+{
+public:
+    RememberingCondition(FilterComparison comparison, bool memo)
+        : m_comparison(std::move(comparison)), m_memo(memo)
+    {
+    }
+
+    bool test(const Table& table, RecNo recno)
+    {
+        const int field = m_comparison.fieldIndex();
+        if (m_memo) return m_comparison.test(table.textAt(recno, field), false);
+        const std::string_view stored = table.storedAt(recno, field);
+        if (const auto it = m_verdicts.find(stored); it != m_verdicts.end()) return it->second;
+        const bool verdict = m_comparison.test(table.textAt(recno, field), false);
+        if (m_verdicts.size() < MaxRemembered) m_verdicts.emplace(std::string(stored), verdict);
+        return verdict;
+    }
+
+private:
+    static constexpr size_t MaxRemembered = 4096;
+    FilterComparison m_comparison;
+    bool m_memo;
+    StoredBytesMap<bool> m_verdicts;
+};
+
 // The ordering key of a non-blank value; empty when the value counts as blank (null).
 std::string groupKey(const FieldDef& field, std::string_view value)
 {
@@ -142,6 +172,7 @@ Result runLocalSql(const std::string& dir, std::string_view queryText, const Sql
     if (Result r = SqlTableFile::locate(dir, query.table, fs, path); !r) return r;
     Table source(fs);
     if (Result r = source.setFileName(path); !r) return r;
+    source.setTag(""); // the scan goes in file order: no tag needs reading
     if (Result r = source.open(OpenMode::Shared); !r) return r;
 
     const int fieldIndex = source.fieldIndex(query.field);
@@ -153,22 +184,34 @@ Result runLocalSql(const std::string& dir, std::string_view queryText, const Sql
     std::vector<FilterComparison> conditions;
     if (Result r = prepareConditions(query, source, params, conditions); !r) return r;
 
-    // The order key is computed once per distinct stored text, not once per record.
+    std::vector<RememberingCondition> tests;
+    for (FilterComparison& condition : conditions) {
+        const bool memo =
+            source.fields()[static_cast<size_t>(condition.fieldIndex())].type == FieldType::Memo;
+        tests.emplace_back(std::move(condition), memo);
+    }
+
+    // Each distinct stored value is decoded, and its order key computed, once; records only look
+    // their bytes up.
     std::vector<Group> groups;
     std::unordered_map<std::string, size_t> groupOfText;
+    StoredBytesMap<size_t> groupOfStored;
     int64_t blanks = 0;
     const RecNo records = static_cast<RecNo>(source.physicalCount());
     for (RecNo recno = 1; recno <= records; ++recno) {
         if (source.isDeletedAt(recno)) continue;
-        const bool selected =
-            std::all_of(conditions.begin(), conditions.end(), [&](const FilterComparison& c) {
-                return c.test(source.textAt(recno, c.fieldIndex()), false);
-            });
+        const bool selected = std::all_of(tests.begin(), tests.end(),
+                                          [&](RememberingCondition& c) { return c.test(source, recno); });
         if (!selected) continue;
-        const std::string value(trimRight(source.textAt(recno, fieldIndex)));
-        auto [it, added] = groupOfText.try_emplace(value, groups.size());
-        if (added) groups.push_back({value, groupKey(field, value), 0});
-        ++groups[it->second].count;
+        const std::string_view stored = source.storedAt(recno, fieldIndex);
+        auto known = groupOfStored.find(stored);
+        if (known == groupOfStored.end()) {
+            const std::string value(trimRight(source.textAt(recno, fieldIndex)));
+            const auto [it, added] = groupOfText.try_emplace(value, groups.size());
+            if (added) groups.push_back({value, groupKey(field, value), 0});
+            known = groupOfStored.emplace(std::string(stored), it->second).first;
+        }
+        ++groups[known->second].count;
     }
     if (Result r = source.close(); !r) return r;
 

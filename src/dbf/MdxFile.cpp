@@ -424,14 +424,22 @@ Result corrupt(const std::string& path, const std::string& what)
     return {ErrorCode::Corrupt, path + ": " + what};
 }
 
+// One tag's tree as it lies in the file: this program writes the nodes of a tag right after its
+// header block, so the whole tree is one run of pages that can be read in one go.
+struct TreeRun
+{
+    uint32_t firstPage = 0;
+    std::string bytes;
+};
+
 // Record numbers of one tag, left to right through the tree. Every page is checked to lie in the
-// file, so a damaged or hostile file gives Corrupt, never a wild read or an endless walk.
-Result readOrder(const std::string& path, const std::string& bytes, uint32_t blockSize, uint32_t root,
+// run, so a damaged or hostile file gives Corrupt, never a wild read or an endless walk.
+Result walkOrder(const std::string& path, const TreeRun& run, uint32_t blockSize, uint32_t root,
                  int itemLength, std::vector<RecNo>& order)
 {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* data = reinterpret_cast<const unsigned char*>(run.bytes.data());
     const size_t maxItems = (blockSize - 12) / static_cast<size_t>(itemLength);
-    size_t budget = bytes.size() / PageSize; // no honest tree visits more nodes than the file has pages
+    size_t budget = run.bytes.size() / PageSize; // no honest tree visits more nodes than it has pages
     struct Pending
     {
         uint32_t page;
@@ -442,9 +450,9 @@ Result readOrder(const std::string& path, const std::string& bytes, uint32_t blo
         const Pending at = stack.back();
         stack.pop_back();
         if (budget-- == 0 || at.depth > MaxTreeDepth) return corrupt(path, "the index tree loops");
-        const uint64_t offset = static_cast<uint64_t>(at.page) * PageSize;
-        if (at.page < HeaderBytes / PageSize || offset + blockSize > bytes.size())
-            return corrupt(path, "node page " + std::to_string(at.page) + " lies outside the file");
+        const uint64_t offset = (static_cast<uint64_t>(at.page) - run.firstPage) * PageSize;
+        if (at.page < run.firstPage || offset + blockSize > run.bytes.size())
+            return corrupt(path, "node page " + std::to_string(at.page) + " lies outside its tag's tree");
         const unsigned char* node = data + offset;
         const uint32_t count = get32(node);
         if (count > maxItems)
@@ -463,83 +471,184 @@ Result readOrder(const std::string& path, const std::string& bytes, uint32_t blo
     return {};
 }
 
+// An open .mdx: the tag list comes from the file header and the tags' header pages, a tag's order
+// from its own run of pages, so nothing else of the file is read.
+class MdxReader
+{
+public:
+    MdxReader(FileSystem& fs, std::string path) : m_fs(fs), m_path(std::move(path)), m_handle(fs, -1) {}
+
+    Result open()
+    {
+        int raw = -1;
+        if (Result r = m_fs.open(m_path, FileAccess::Read, raw); !r) return r;
+        m_handle = FileHandle(m_fs, raw);
+        if (Result r = m_fs.size(m_handle.get(), m_size); !r) return r;
+        if (m_size < HeaderBytes) return corrupt(m_path, "too short for an index file");
+        if (m_size > (uint64_t{1} << 32) * PageSize)
+            return corrupt(m_path, "larger than any index file can be");
+        return {};
+    }
+
+    // Tag names, key expressions and layouts, and where each tree lies; the stamp when the file is ours.
+    Result readTags(std::vector<MdxTag>& tags, MdxStamp& stamp, bool& ours)
+    {
+        unsigned char file[HeaderBytes];
+        if (Result r = m_fs.readExact(m_handle.get(), 0, file, sizeof file); !r) return r;
+        m_blockSize = get16(file + 22);
+        const uint32_t tagCount = get16(file + 28);
+        if (m_blockSize < PageSize || m_blockSize % PageSize != 0)
+            return corrupt(m_path, "block size " + std::to_string(m_blockSize) + " is not a multiple of 512");
+        if (file[26] != TagEntrySize || tagCount > MaxTags)
+            return corrupt(m_path, "the tag table makes no sense");
+
+        ours = std::memcmp(file + StampOffset, StampMagic, sizeof StampMagic) == 0 &&
+               file[StampOffset + 4] == StampVersion;
+        stamp = {};
+        if (ours) {
+            stamp.dbfSize = get64(file + StampOffset + 8);
+            stamp.dbfMtimeNs = static_cast<int64_t>(get64(file + StampOffset + 16));
+            stamp.recordCount = get32(file + StampOffset + 24);
+        }
+
+        tags.clear();
+        unsigned char header[PageSize];
+        for (uint32_t t = 0; t < tagCount; ++t) {
+            const unsigned char* entry = file + TagTableOffset + t * TagEntrySize;
+            const uint32_t headerPage = get32(entry);
+            if (headerPage < HeaderBytes / PageSize ||
+                static_cast<uint64_t>(headerPage) * PageSize + PageSize > m_size)
+                return corrupt(m_path, "tag " + std::to_string(t + 1) + " has its header outside the file");
+            if (Result r =
+                    m_fs.readExact(m_handle.get(), uint64_t{headerPage} * PageSize, header, sizeof header);
+                !r)
+                return r;
+
+            MdxTag tag;
+            const auto* name = reinterpret_cast<const char*>(entry + 4);
+            tag.def.name.assign(name, strnlen(name, MaxTagNameLength + 1));
+            tag.def.name.erase(tag.def.name.find_last_not_of(' ') + 1);
+            const auto* expression = reinterpret_cast<const char*>(header + ExpressionOffset);
+            tag.def.fields = fieldsOf(std::string(expression, strnlen(expression, MaxExpressionLength)));
+            const char keyType = static_cast<char>(header[9]);
+            tag.kind = keyType == 'N' || keyType == 'F' ? KeyKind::Number : KeyKind::Text;
+            tag.keyLength = get16(header + 12);
+            const int itemLength = get16(header + 18);
+            if (tag.def.name.empty() || tag.keyLength < 1 || itemLength < tag.keyLength + 4 ||
+                static_cast<uint32_t>(itemLength) > m_blockSize - 12)
+                return corrupt(m_path, "tag " + std::to_string(t + 1) + " has an impossible key layout");
+            tag.tree.headerPage = headerPage;
+            tag.tree.root = get32(header);
+            tag.tree.pages = get32(header + 4);
+            tag.tree.itemLength = itemLength;
+            tags.push_back(std::move(tag));
+        }
+        return {};
+    }
+
+    // The tag's record order; it must hold each record 1..recordCount exactly once, or the file is
+    // not what this program wrote.
+    Result readOrder(const MdxTag& tag, uint32_t recordCount, std::vector<RecNo>& order)
+    {
+        order.clear();
+        TreeRun run;
+        run.firstPage = tag.tree.headerPage + m_blockSize / PageSize;
+        const uint64_t begin = uint64_t{run.firstPage} * PageSize;
+        const uint64_t length = uint64_t{tag.tree.pages} * PageSize;
+        if (begin + length > m_size)
+            return corrupt(m_path, "tag " + tag.def.name + " runs past the end of the file");
+        run.bytes.resize(static_cast<size_t>(length));
+        if (Result r = m_fs.readExact(m_handle.get(), begin, run.bytes.data(), run.bytes.size()); !r)
+            return r;
+        order.reserve(recordCount);
+        if (Result r = walkOrder(m_path, run, m_blockSize, tag.tree.root, tag.tree.itemLength, order); !r)
+            return r;
+        if (order.size() != recordCount)
+            return corrupt(m_path, "tag " + tag.def.name + " lists " + std::to_string(order.size()) +
+                                       " records, the stamp says " + std::to_string(recordCount));
+        std::vector<bool> seen(static_cast<size_t>(recordCount) + 1, false);
+        for (RecNo recno : order) {
+            if (recno == 0 || recno > recordCount || seen[recno])
+                return corrupt(m_path,
+                               "tag " + tag.def.name + " lists record " + std::to_string(recno) + " wrongly");
+            seen[recno] = true;
+        }
+        return {};
+    }
+
+private:
+    FileSystem& m_fs;
+    std::string m_path;
+    FileHandle m_handle;
+    uint64_t m_size = 0;
+    uint32_t m_blockSize = 0;
+};
+
+bool sameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return upperAscii(x) == upperAscii(y); });
+}
+
+bool sameTag(const TagDef& a, const TagDef& b)
+{
+    return sameText(a.name, b.name) &&
+           std::equal(a.fields.begin(), a.fields.end(), b.fields.begin(), b.fields.end(), sameText);
+}
+
 } // namespace
+
+Result readMdxTags(FileSystem& fs, const std::string& mdxPath, std::vector<MdxTag>& tags, MdxStamp& stamp)
+{
+    tags.clear();
+    stamp = {};
+    MdxReader reader(fs, mdxPath);
+    if (Result r = reader.open(); !r) return r;
+    std::vector<MdxTag> found;
+    MdxStamp foundStamp;
+    bool ours = false;
+    if (Result r = reader.readTags(found, foundStamp, ours); !r) return r;
+    tags = std::move(found);
+    stamp = foundStamp;
+    return {};
+}
+
+Result readMdxOrder(FileSystem& fs, const std::string& mdxPath, const TagDef& def, const MdxStamp& expected,
+                    std::vector<RecNo>& order)
+{
+    order.clear();
+    MdxReader reader(fs, mdxPath);
+    if (Result r = reader.open(); !r) return r;
+    std::vector<MdxTag> tags;
+    MdxStamp stamp;
+    bool ours = false;
+    if (Result r = reader.readTags(tags, stamp, ours); !r) return r;
+    if (!ours || stamp.dbfSize != expected.dbfSize || stamp.dbfMtimeNs != expected.dbfMtimeNs ||
+        stamp.recordCount != expected.recordCount)
+        return corrupt(mdxPath, "no longer the index of the table as it was read");
+    for (const MdxTag& tag : tags) {
+        if (sameTag(tag.def, def)) return reader.readOrder(tag, stamp.recordCount, order);
+    }
+    return corrupt(mdxPath, "no tag " + def.name + " with that key");
+}
 
 Result readMdx(FileSystem& fs, const std::string& mdxPath, std::vector<MdxTag>& tags, MdxStamp& stamp)
 {
     tags.clear();
     stamp = {};
-    int raw = -1;
-    Result r = fs.open(mdxPath, FileAccess::Read, raw);
-    if (!r) return r;
-    FileHandle handle(fs, raw);
-    uint64_t size = 0;
-    if (r = fs.size(handle.get(), size); !r) return r;
-    if (size < HeaderBytes) return corrupt(mdxPath, "too short for an index file");
-    if (size > (uint64_t{1} << 32) * PageSize) return corrupt(mdxPath, "larger than any index file can be");
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (r = fs.readExact(handle.get(), 0, bytes.data(), bytes.size()); !r) return r;
-    handle.reset();
-
-    const auto* file = reinterpret_cast<const unsigned char*>(bytes.data());
-    const uint32_t blockSize = get16(file + 22);
-    const uint32_t tagCount = get16(file + 28);
-    if (blockSize < PageSize || blockSize % PageSize != 0)
-        return corrupt(mdxPath, "block size " + std::to_string(blockSize) + " is not a multiple of 512");
-    if (file[26] != TagEntrySize || tagCount > MaxTags)
-        return corrupt(mdxPath, "the tag table makes no sense");
-
-    const bool ours = std::memcmp(file + StampOffset, StampMagic, sizeof StampMagic) == 0 &&
-                      file[StampOffset + 4] == StampVersion;
-    MdxStamp found;
+    MdxReader reader(fs, mdxPath);
+    if (Result r = reader.open(); !r) return r;
+    std::vector<MdxTag> found;
+    MdxStamp foundStamp;
+    bool ours = false;
+    if (Result r = reader.readTags(found, foundStamp, ours); !r) return r;
     if (ours) {
-        found.dbfSize = get64(file + StampOffset + 8);
-        found.dbfMtimeNs = static_cast<int64_t>(get64(file + StampOffset + 16));
-        found.recordCount = get32(file + StampOffset + 24);
-    }
-
-    std::vector<MdxTag> result;
-    std::vector<bool> seen;
-    for (uint32_t t = 0; t < tagCount; ++t) {
-        const unsigned char* entry = file + TagTableOffset + t * TagEntrySize;
-        const uint32_t headerPage = get32(entry);
-        if (headerPage < HeaderBytes / PageSize ||
-            static_cast<uint64_t>(headerPage) * PageSize + PageSize > size)
-            return corrupt(mdxPath, "tag " + std::to_string(t + 1) + " has its header outside the file");
-        const unsigned char* header = file + static_cast<size_t>(headerPage) * PageSize;
-
-        MdxTag tag;
-        const auto* name = reinterpret_cast<const char*>(entry + 4);
-        tag.def.name.assign(name, strnlen(name, MaxTagNameLength + 1));
-        tag.def.name.erase(tag.def.name.find_last_not_of(' ') + 1);
-        const auto* expression = reinterpret_cast<const char*>(header + ExpressionOffset);
-        tag.def.fields = fieldsOf(std::string(expression, strnlen(expression, MaxExpressionLength)));
-        const char keyType = static_cast<char>(header[9]);
-        tag.kind = keyType == 'N' || keyType == 'F' ? KeyKind::Number : KeyKind::Text;
-        tag.keyLength = get16(header + 12);
-        const int itemLength = get16(header + 18);
-        if (tag.def.name.empty() || tag.keyLength < 1 || itemLength < tag.keyLength + 4 ||
-            static_cast<uint32_t>(itemLength) > blockSize - 12)
-            return corrupt(mdxPath, "tag " + std::to_string(t + 1) + " has an impossible key layout");
-
-        if (ours) {
-            if (r = readOrder(mdxPath, bytes, blockSize, get32(header), itemLength, tag.order); !r) return r;
-            // Every record exactly once, or the file is not what this program wrote.
-            if (tag.order.size() != found.recordCount)
-                return corrupt(mdxPath, "tag " + tag.def.name + " lists " + std::to_string(tag.order.size()) +
-                                            " records, the stamp says " + std::to_string(found.recordCount));
-            seen.assign(static_cast<size_t>(found.recordCount) + 1, false);
-            for (RecNo recno : tag.order) {
-                if (recno == 0 || recno > found.recordCount || seen[recno])
-                    return corrupt(mdxPath, "tag " + tag.def.name + " lists record " + std::to_string(recno) +
-                                                " wrongly");
-                seen[recno] = true;
-            }
+        for (MdxTag& tag : found) {
+            if (Result r = reader.readOrder(tag, foundStamp.recordCount, tag.order); !r) return r;
         }
-        result.push_back(std::move(tag));
     }
-    tags = std::move(result);
-    stamp = found;
+    tags = std::move(found);
+    stamp = foundStamp;
     return {};
 }
 

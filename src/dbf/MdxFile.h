@@ -31,6 +31,14 @@ struct MdxTag
     int keyLength = 0;            // bytes of a key in the file: character keys the sum of the field
                                   // widths; numeric keys are always 12 (ignored when writing)
     std::vector<RecNo> order;     // records in key order
+    // Where the tag's tree lies in the file it was read from (ignored when writing).
+    struct Tree
+    {
+        uint32_t headerPage = 0;
+        uint32_t root = 0;
+        uint32_t pages = 0;
+        int itemLength = 0;
+    } tree;
 };
 
 // Writes a genuine dBase IV .mdx (file header, tag table, one B-tree per tag) through a temporary
@@ -45,5 +53,14 @@ Result writeMdx(FileSystem& fs, const std::string& mdxPath, const std::vector<Md
 // writer's file only the tag list comes back: orders empty, stamp all zero (the caller rebuilds).
 // A short, damaged or nonsensical file gives Corrupt; a missing one the file system's result.
 Result readMdx(FileSystem& fs, const std::string& mdxPath, std::vector<MdxTag>& tags, MdxStamp& stamp);
+
+// The tag list and stamp only (orders empty): what opening a table needs. The orders follow with
+// readMdxOrder when a tag is first used.
+Result readMdxTags(FileSystem& fs, const std::string& mdxPath, std::vector<MdxTag>& tags, MdxStamp& stamp);
+
+// One tag's order (same name and key fields as def), checked like readMdx's, provided the file
+// still carries the stamp it had when its tags were read; Corrupt otherwise (the caller rebuilds).
+Result readMdxOrder(FileSystem& fs, const std::string& mdxPath, const TagDef& def, const MdxStamp& expected,
+                    std::vector<RecNo>& order);
 
 } // namespace dbf

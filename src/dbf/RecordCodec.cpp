@@ -221,4 +221,10 @@ std::string RecordCodec::Reader::value(int fieldIndex) const
     return m_codec.text(m_record, fieldIndex);
 }
 
+std::optional<std::string_view> RecordCodec::Reader::stored(int fieldIndex) const
+{
+    if (fieldIndex < 0 || size_t(fieldIndex) >= m_codec.m_header.fields.size()) return std::nullopt;
+    return m_codec.raw(m_record, fieldIndex);
+}
+
 } // namespace dbf

@@ -41,6 +41,8 @@ public:
     public:
         Reader(const RecordCodec& codec, std::string_view record) : m_codec(codec), m_record(record) {}
         std::string value(int fieldIndex) const override;
+        // value() decodes these bytes alone (a memo field: its block reference, not the memo).
+        std::optional<std::string_view> stored(int fieldIndex) const override;
 
     private:
         const RecordCodec& m_codec;

@@ -6,6 +6,7 @@
 #include "FileSetRewriter.h"
 #include "FileSystem.h"
 #include "Filter.h"
+#include "LargeBuffer.h"
 #include "MdxFile.h"
 #include "MemoFile.h"
 #include "RecordCodec.h"
@@ -594,18 +595,19 @@ Result Table::Impl::load(OpenMode mode)
         }
     }
 
-    data.assign(header.dataSize(), '\0');
-    if (Result r = fs->readExact(handle, header.headerLength, data.data(), data.size()); !r) return r;
+    if (Result r = readLargeBuffer(*fs, handle, header.headerLength, header.dataSize(), data); !r) return r;
     rememberDbfStamp();
     return {};
 }
 
 void Table::Impl::readMdxOrders()
 {
+    // Only the tag list is read now; each tag's order is read from the file when the tag is first
+    // used, so opening costs the same whatever the number of tags.
     const std::string mdx = findFileIgnoringCase(*fs, tableBase(path) + ".mdx");
     std::vector<MdxTag> tags;
     MdxStamp stamp;
-    const bool read = !mdx.empty() && readMdx(*fs, mdx, tags, stamp);
+    const bool read = !mdx.empty() && readMdxTags(*fs, mdx, tags, stamp);
     std::vector<TagDef> defs = tagDefs;
     if (!tagDefsGiven) {
         defs.clear();
@@ -621,7 +623,7 @@ void Table::Impl::readMdxOrders()
     int64_t mtime = 0;
     if (!fs->stat(path, size, mtime)) return;
     if (stamp.dbfSize == size && stamp.dbfMtimeNs == mtime && stamp.recordCount == count())
-        mdxCurrent = tagSet.takeOrders(tags);
+        mdxCurrent = tagSet.attachMdx(*fs, mdx, stamp, tags);
 }
 
 Result Table::Impl::writeMdxNow()
@@ -698,7 +700,7 @@ Result Table::close()
     d->fire(TableEvent::BeforeClose);
     Result result = d->commit();
     d->batch = false;
-    if (result && !d->mdxCurrent && !d->tagSet.empty()) result = d->writeMdxNow();
+    if (result && (!d->mdxCurrent || d->tagSet.mdxFailed()) && !d->tagSet.empty()) result = d->writeMdxNow();
     d->closeFiles();
     d->open = false;
     d->exclusive = false;
@@ -1095,8 +1097,8 @@ Result Table::refresh()
     if (Result r = DbfHeader::parse(start, fileSize, fresh); !r) return r;
     if (fresh.recordLength != d->header.recordLength || fresh.headerLength != d->header.headerLength)
         return {ErrorCode::Corrupt, d->path + ": the table's layout changed; reopen it"};
-    std::string fresher(fresh.dataSize(), '\0');
-    if (Result r = d->fs->readExact(d->dbf.get(), fresh.headerLength, fresher.data(), fresher.size()); !r)
+    std::string fresher;
+    if (Result r = readLargeBuffer(*d->fs, d->dbf.get(), fresh.headerLength, fresh.dataSize(), fresher); !r)
         return r;
     const bool changed = fresher != d->data || fresh.recordCount != d->header.recordCount;
     d->rememberDbfStamp();
@@ -1265,6 +1267,13 @@ std::string Table::memoAt(RecNo recno, int fieldIndex) const
 bool Table::isDeletedAt(RecNo recno) const
 {
     return d->deletedAt(recno);
+}
+
+std::string_view Table::storedAt(RecNo recno, int fieldIndex) const
+{
+    if (!d->validRecord(recno) || fieldIndex < 0 || size_t(fieldIndex) >= d->header.fields.size()) return {};
+    return d->record(recno).substr(d->header.offsets[size_t(fieldIndex)],
+                                   d->header.fields[size_t(fieldIndex)].length);
 }
 
 // ---- filter ---------------------------------------------------------------------------------------

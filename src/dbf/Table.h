@@ -152,6 +152,10 @@ public:
     std::string textAt(RecNo recno, int fieldIndex) const;
     std::string memoAt(RecNo recno, int fieldIndex) const;
     bool isDeletedAt(RecNo recno) const;
+    // The field's bytes exactly as the record holds them (the table's code page, blank padded; a
+    // memo field's block reference), for scans that decode each distinct value once. Valid until
+    // the table changes; empty for a record or field the table does not have.
+    std::string_view storedAt(RecNo recno, int fieldIndex) const;
 
     // ---- filter --------------------------------------------------------------------------------
     // The expression is checked when set (FilterSyntax / NoSuchField with a reason); the previous

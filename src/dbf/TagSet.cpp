@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "DbfHeader.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace dbf {
@@ -30,6 +31,8 @@ void TagSet::define(std::vector<TagDef> defs, const DbfHeader& header, const Cod
     m_count = std::move(count);
     m_defs.clear();
     m_indexes.clear();
+    detachMdx();
+    m_mdxFailed = false;
     for (TagDef& def : defs) {
         bool usable = !def.fields.empty();
         for (const std::string& name : def.fields)
@@ -46,6 +49,8 @@ void TagSet::clear()
 {
     m_defs.clear();
     m_indexes.clear();
+    detachMdx();
+    m_mdxFailed = false;
 }
 
 int TagSet::find(std::string_view name) const
@@ -60,12 +65,13 @@ const Index& TagSet::index(int tag) const
 {
     Index& index = *m_indexes[size_t(tag)];
     const RecNo count = m_count();
-    if (index.order().empty() && count > 0) index.build(count);
+    if (index.order().empty() && count > 0 && !loadFromMdx(size_t(tag))) index.build(count);
     return index;
 }
 
 void TagSet::inserted(RecNo recno)
 {
+    detachMdx(); // the file's orders no longer match the records
     for (auto& index : m_indexes) {
         if (!index->order().empty()) index->insert(recno);
     }
@@ -73,6 +79,7 @@ void TagSet::inserted(RecNo recno)
 
 void TagSet::erasing(RecNo recno)
 {
+    detachMdx();
     for (auto& index : m_indexes) {
         if (!index->order().empty()) index->erase(recno);
     }
@@ -80,23 +87,50 @@ void TagSet::erasing(RecNo recno)
 
 void TagSet::forget()
 {
+    detachMdx();
     for (auto& index : m_indexes)
         index->clear();
 }
 
-bool TagSet::takeOrders(std::vector<MdxTag>& fromMdx)
+bool TagSet::attachMdx(FileSystem& fs, std::string path, const MdxStamp& stamp,
+                       const std::vector<MdxTag>& tags)
 {
-    size_t assigned = 0;
+    detachMdx();
+    m_mdx = {&fs, std::move(path), stamp};
+    m_inMdx.assign(m_defs.size(), false);
+    size_t found = 0;
     for (size_t i = 0; i < m_defs.size(); ++i) {
-        for (MdxTag& tag : fromMdx) {
-            if (sameName(tag.def.name, m_defs[i].name) && tag.order.size() == m_count()) {
-                m_indexes[i]->assign(std::move(tag.order));
-                ++assigned;
+        for (const MdxTag& tag : tags) {
+            const TagDef& def = m_defs[i];
+            const bool sameFields = std::equal(def.fields.begin(), def.fields.end(), tag.def.fields.begin(),
+                                               tag.def.fields.end(), sameName);
+            if (sameName(tag.def.name, def.name) && sameFields) {
+                m_inMdx[i] = m_indexes[i]->order().empty();
+                found += m_inMdx[i] ? 1 : 0;
                 break;
             }
         }
     }
-    return assigned == m_defs.size();
+    return found == m_defs.size();
+}
+
+bool TagSet::loadFromMdx(size_t tag) const
+{
+    if (tag >= m_inMdx.size() || !m_inMdx[tag]) return false;
+    m_inMdx[tag] = false;
+    std::vector<RecNo> order;
+    if (readMdxOrder(*m_mdx.fs, m_mdx.path, m_defs[tag], m_mdx.stamp, order) && order.size() == m_count()) {
+        m_indexes[tag]->assign(std::move(order));
+        return true;
+    }
+    m_mdxFailed = true; // built from the records instead; the file wants rewriting
+    return false;
+}
+
+void TagSet::detachMdx()
+{
+    m_inMdx.clear();
+    m_mdx = {};
 }
 
 std::vector<MdxTag> TagSet::forMdx() const

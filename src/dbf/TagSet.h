@@ -14,6 +14,7 @@
 namespace dbf {
 
 class CodePage;
+class FileSystem;
 struct DbfHeader;
 
 // A table's index tags: their definitions and one working Index per tag, built from the records
@@ -39,8 +40,11 @@ public:
     void erasing(RecNo recno);  // the record still holds its old key
     void forget();              // after the records changed wholesale
 
-    // Takes the orders of a current .mdx; true when every tag got its order.
-    bool takeOrders(std::vector<MdxTag>& fromMdx);
+    // Orders come from this current .mdx (tags as readMdxTags gave them), each read the first time
+    // its tag is needed, as long as the records stay as they are; true when it holds every tag.
+    bool attachMdx(FileSystem& fs, std::string path, const MdxStamp& stamp, const std::vector<MdxTag>& tags);
+    // A tag's order could not be read from the attached .mdx after all (it was built instead).
+    bool mdxFailed() const { return m_mdxFailed; }
     // Every tag with its order and key layout, for writing the .mdx, and the key bytes it stores.
     std::vector<MdxTag> forMdx() const;
     std::string rawKey(size_t tag, RecNo recno) const;
@@ -50,6 +54,8 @@ private:
     KeyKind kindOf(const TagDef& def) const;
     std::string key(size_t tag, RecNo recno) const;
     std::string rawFields(size_t tag, RecNo recno) const;
+    bool loadFromMdx(size_t tag) const;
+    void detachMdx();
 
     std::vector<TagDef> m_defs;
     std::vector<std::unique_ptr<Index>> m_indexes;
@@ -57,6 +63,17 @@ private:
     const CodePage* m_codePage = nullptr;
     std::function<std::string_view(RecNo)> m_record;
     std::function<RecNo()> m_count;
+
+    // The attached .mdx, and per tag whether its order is still to be read from it.
+    struct MdxSource
+    {
+        FileSystem* fs = nullptr;
+        std::string path;
+        MdxStamp stamp;
+    };
+    MdxSource m_mdx;
+    mutable std::vector<bool> m_inMdx;
+    mutable bool m_mdxFailed = false;
 };
 
 } // namespace dbf

@@ -26,23 +26,24 @@ QString tr(const char* text)
 
 void reportFileError(const QFile& file)
 {
-    ui::services().message(tr("Hiba történt:"),
-                           QStringLiteral("%1: %2 !!!").arg(QDir::toNativeSeparators(file.fileName()),
-                                                           file.errorString()));
+    ui::services().message(
+        tr("Hiba történt:"),
+        QStringLiteral("%1: %2 !!!").arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
 }
 
 void reportTableError(const dbf::Result& result)
 {
-    ui::services().message(tr("Hiba történt:"),
-                           tr("Hiba: %1 !!!").arg(QString::fromLatin1(result.name().data(),
-                                                                      qsizetype(result.name().size()))));
+    ui::services().message(
+        tr("Hiba történt:"),
+        tr("Hiba: %1 !!!").arg(QString::fromLatin1(result.name().data(), qsizetype(result.name().size()))));
 }
 
 // The folder part of a path without a trailing separator; the root folder stays "/".
 QString folderOf(const QFileInfo& info)
 {
     QString folder = QDir::toNativeSeparators(info.absolutePath());
-    while (folder.size() > 1 && folder.endsWith(QDir::separator())) folder.chop(1);
+    while (folder.size() > 1 && folder.endsWith(QDir::separator()))
+        folder.chop(1);
     return folder;
 }
 
@@ -112,7 +113,8 @@ bool AttachedFiles::addLinked(const QStringList& paths, dbf::Table& target)
         if (result) result = target.setInteger("FSIZE", file.size());
         // The file-system label of the disk; a disk without one leaves the name empty.
         if (result) result = target.setText("DNAME", QStorageInfo(info.absolutePath()).name().toStdString());
-        if (result) result = target.setText("UTMDAT", ui::toDateText(info.lastModified().date()).toStdString());
+        if (result)
+            result = target.setText("UTMDAT", ui::toDateText(info.lastModified().date()).toStdString());
         if (!post(target, result)) return false;
     }
     return true;
@@ -142,28 +144,32 @@ void AttachedFiles::openLinked(dbf::Table& linked)
     const QString path = QDir(QString::fromStdString(linked.text("ELUT")))
                              .filePath(QString::fromStdString(linked.text("FILE")));
     if (!ui::services().openUrl(QUrl::fromLocalFile(path)))
-        ui::services().message(tr("Figyelem:"),
-                               tr("A fájl nem található vagy nincs telepítve a megnyitására szolgáló program !!!"));
+        ui::services().message(
+            tr("Figyelem:"),
+            tr("A fájl nem található vagy nincs telepítve a megnyitására szolgáló program !!!"));
 }
 
 void AttachedFiles::saveStored(dbf::Table& stored)
 {
     if (stored.isEmpty()) {
-        ui::services().message(tr("Figyelem:"), tr("Nincs belső adatállományban tárolt fájl ehhez az iktatáshoz !!!"));
+        ui::services().message(tr("Figyelem:"),
+                               tr("Nincs belső adatállományban tárolt fájl ehhez az iktatáshoz !!!"));
         return;
     }
     QString folder = storageArea();
     if (folder.isEmpty()) folder = QDir::rootPath();
     const QString proposed = QDir(folder).filePath(QString::fromStdString(stored.text("FILE")));
-    const QString target = ui::services().saveFileName(tr("Fájl mentése"), proposed, FileType::chooserFilter());
+    const QString target =
+        ui::services().saveFileName(tr("Fájl mentése"), proposed, FileType::chooserFilter());
     if (target.isEmpty()) return;
     // Through a temporary file, so a failed write never leaves half a document under the chosen name.
     QSaveFile file(target);
     const std::string bytes = stored.memo("ALL");
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !file.commit()) {
-        ui::services().message(tr("Hiba történt:"),
-                               QStringLiteral("%1: %2 !!!").arg(QDir::toNativeSeparators(target), file.errorString()));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
+        ui::services().message(
+            tr("Hiba történt:"),
+            QStringLiteral("%1: %2 !!!").arg(QDir::toNativeSeparators(target), file.errorString()));
     }
 }
 

@@ -72,7 +72,8 @@ RegistrationChoiceDialog::RegistrationChoiceDialog(dbf::Table& registrations, QW
     layout->addLayout(buttons);
 
     connect(m_search, &QLineEdit::textEdited, this, &RegistrationChoiceDialog::seek);
-    connect(m_search, &QLineEdit::customContextMenuRequested, this, &RegistrationChoiceDialog::showSearchMenu);
+    connect(m_search, &QLineEdit::customContextMenuRequested, this,
+            &RegistrationChoiceDialog::showSearchMenu);
     connect(m_choose, &QPushButton::clicked, this, &RegistrationChoiceDialog::chooseCurrent);
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -98,8 +99,7 @@ void RegistrationChoiceDialog::done(int result)
 
 void RegistrationChoiceDialog::searchBy(const char* tag)
 {
-    if (!m_registrations.setTag(tag))
-        ui::services().message(tr("Előirat keresés:"), tr("Hiba történt !!!"));
+    if (!m_registrations.setTag(tag)) ui::services().message(tr("Előirat keresés:"), tr("Hiba történt !!!"));
     m_search->clear();
     m_search->setMaxLength(std::string_view(tag) == "ISZ" ? NumberLength : KeywordLength);
 }
@@ -116,14 +116,18 @@ void RegistrationChoiceDialog::showSearchMenu(const QPoint& position)
     }
     (m_registrations.tag() == "ISZ" ? byNumber : byKeyword)->setChecked(true);
     QAction* picked = menu.exec(m_search->mapToGlobal(position));
-    if (picked == byNumber) searchBy("ISZ");
-    else if (picked == byKeyword) searchBy("KSZO");
+    if (picked == byNumber)
+        searchBy("ISZ");
+    else if (picked == byKeyword)
+        searchBy("KSZO");
 }
 
 void RegistrationChoiceDialog::seek(const QString& text)
 {
-    if (text.isEmpty()) m_registrations.first();
-    else m_registrations.findNearest(text.toStdString());
+    if (text.isEmpty())
+        m_registrations.first();
+    else
+        m_registrations.findNearest(text.toStdString());
 }
 
 void RegistrationChoiceDialog::chooseCurrent()

@@ -48,9 +48,9 @@ QTableView* grid(const char* objectName, QWidget* parent)
 
 RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QString()> currentBook,
                                        std::function<void(const QString&)> openTarget, QWidget* parent)
-    : QDialog(parent), m_data(data), m_currentBook(std::move(currentBook)), m_openTarget(std::move(openTarget)),
-      m_registrations(data.table("tbl_Ikt")), m_numbering(data.table("tbl_Iktkonyv"), m_registrations),
-      m_scratch(data), m_files(data.config())
+    : QDialog(parent), m_data(data), m_currentBook(std::move(currentBook)),
+      m_openTarget(std::move(openTarget)), m_registrations(data.table("tbl_Ikt")),
+      m_numbering(data.table("tbl_Iktkonyv"), m_registrations), m_scratch(data), m_files(data.config())
 {
     setObjectName(QStringLiteral("TForm33"));
     setWindowTitle(tr("Iktatási művelet:"));
@@ -93,7 +93,8 @@ RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QSt
     connect(discardButton, &QPushButton::clicked, this, &RegistrationDialog::discard);
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_panel->generateButton(), &QToolButton::clicked, this, &RegistrationDialog::generateNumber);
-    connect(m_panel->clearPredecessorButton(), &QToolButton::clicked, this, &RegistrationDialog::clearPredecessor);
+    connect(m_panel->clearPredecessorButton(), &QToolButton::clicked, this,
+            &RegistrationDialog::clearPredecessor);
     connect(m_panel->choosePredecessorButton(), &QToolButton::clicked, this, [this] {
         m_choice->setPurpose(RegistrationChoiceDialog::Purpose::Predecessor);
         m_choice->exec();
@@ -112,8 +113,8 @@ QWidget* RegistrationDialog::itemLinesPage()
     auto* page = new QWidget(this);
     QTableView* view = grid("DBGrid1", page);
     auto* model = new masterdata::MasterTableModel(
-        m_scratch.itemLines(), {{"A", "Tétel - A"}, {"B", "Tétel - B"}, {"C", "Tétel - C"}, {"D", "Tétel - D"}},
-        true, page);
+        m_scratch.itemLines(),
+        {{"A", "Tétel - A"}, {"B", "Tétel - B"}, {"C", "Tétel - C"}, {"D", "Tétel - D"}}, true, page);
     model->attachView(view);
     auto* navigator = new ui::RecordNavigator(page);
     navigator->setObjectName(QStringLiteral("DBNavigator1"));
@@ -167,8 +168,10 @@ QWidget* RegistrationDialog::filesPage(dbf::Table& table, bool linked)
     QPushButton* choose = linked ? button(tr("Társítandó fájlok kiválasztása"), "BitBtn5", page)
                                  : button(tr("Tárolandó fájlok kiválasztása"), "BitBtn6", page);
     connect(choose, &QPushButton::clicked, this, [this, &table, linked, counter] {
-        if (linked) m_files.chooseLinked(table);
-        else m_files.chooseStored(table);
+        if (linked)
+            m_files.chooseLinked(table);
+        else
+            m_files.chooseStored(table);
         counter->refresh();
     });
 
@@ -274,9 +277,10 @@ void RegistrationDialog::offerDiaryEntry()
 {
     const QString deadline = m_panel->deadline()->dateText();
     if (m_panel->deadline()->isEmptyDate() || deadline <= ui::toDateText(ui::services().today())) return;
-    if (!ui::services().ask(tr("Figyelem:"),
-                            tr("A határidő dátum meg lett adva, és nagyobb, mint a mai nap ! Be kívánja jegyezi a "
-                               "határidő naplóba az iktatást, mint elvégzendő feladatot ?")))
+    if (!ui::services().ask(
+            tr("Figyelem:"),
+            tr("A határidő dátum meg lett adva, és nagyobb, mint a mai nap ! Be kívánja jegyezi a "
+               "határidő naplóba az iktatást, mint elvégzendő feladatot ?")))
         return;
     dbf::Table& diary = m_data.table("tbl_HInaplo");
     dbf::Result result = diary.append();
@@ -288,9 +292,10 @@ void RegistrationDialog::offerDiaryEntry()
     if (result) result = diary.post();
     if (!result) {
         diary.cancel();
-        ui::services().message(tr("Hiba történt:"),
-                               tr("Hiba: %1 !!!").arg(QString::fromLatin1(result.name().data(),
-                                                                          qsizetype(result.name().size()))));
+        ui::services().message(
+            tr("Hiba történt:"),
+            tr("Hiba: %1 !!!")
+                .arg(QString::fromLatin1(result.name().data(), qsizetype(result.name().size()))));
     }
 }
 
@@ -314,9 +319,10 @@ bool RegistrationDialog::writeRegistration()
     if (result) result = m_registrations.post();
     if (!result) {
         m_registrations.cancel();
-        ui::services().message(tr("Hiba történt:"),
-                               tr("Hiba: %1 !!!").arg(QString::fromLatin1(result.name().data(),
-                                                                          qsizetype(result.name().size()))));
+        ui::services().message(
+            tr("Hiba történt:"),
+            tr("Hiba: %1 !!!")
+                .arg(QString::fromLatin1(result.name().data(), qsizetype(result.name().size()))));
         return false;
     }
     return true;
@@ -352,8 +358,10 @@ void RegistrationDialog::resetAll()
 void RegistrationDialog::refreshCounters()
 {
     m_bookCounter->refresh();
-    for (ui::RecordCounter* counter : m_detailCounters) counter->refresh();
-    for (ui::RecordNavigator* navigator : m_navigators) navigator->updateButtons();
+    for (ui::RecordCounter* counter : m_detailCounters)
+        counter->refresh();
+    for (ui::RecordNavigator* navigator : m_navigators)
+        navigator->updateButtons();
 }
 
 } // namespace registration

@@ -22,7 +22,7 @@ class DataModule;
 namespace ui {
 class RecordCounter;
 class RecordNavigator;
-}
+} // namespace ui
 
 namespace registration {
 

@@ -49,7 +49,8 @@ QString RegistrationNumbering::format(const QString& prefix, int64_t main, int64
            QStringLiteral("%1").arg(sub, 7, 10, zero) + QLatin1Char('-') + suffix;
 }
 
-std::optional<GeneratedNumber> RegistrationNumbering::generate(const QString& bookId, const QString& predecessor)
+std::optional<GeneratedNumber> RegistrationNumbering::generate(const QString& bookId,
+                                                               const QString& predecessor)
 {
     if (!locateBook(bookId)) {
         reportMissingBook();
@@ -90,9 +91,10 @@ bool RegistrationNumbering::commit(const QString& bookId, const GeneratedNumber&
     if (result) result = m_books.post();
     if (!result) {
         m_books.cancel();
-        ui::services().message(tr("Hiba történt:"),
-                               tr("Hiba: %1 !!!").arg(QString::fromLatin1(result.name().data(),
-                                                                          qsizetype(result.name().size()))));
+        ui::services().message(
+            tr("Hiba történt:"),
+            tr("Hiba: %1 !!!")
+                .arg(QString::fromLatin1(result.name().data(), qsizetype(result.name().size()))));
         return false;
     }
     return true;

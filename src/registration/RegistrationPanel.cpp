@@ -22,7 +22,8 @@ namespace {
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
 {
     auto* layout = new QHBoxLayout;
-    for (QWidget* widget : widgets) layout->addWidget(widget);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
     return layout;
 }
 
@@ -68,15 +69,15 @@ RegistrationPanel::RegistrationPanel(data::DataModule& data, QWidget* parent) : 
     m_description = new QPlainTextEdit(this);
     m_description->setObjectName(QStringLiteral("Memo1"));
 
-    m_bindings = {{"TIP", m_type},          {"IRANY", direction},       {"CIM", m_title},
-                  {"PARTNER", partner},      {"PARTNERUI", officer},     {"HIVSZ", reference},
-                  {"ERKMOD", arrivalMode},   {"IRJEL", archiveMark},     {"TARGYA", subjects[0]},
-                  {"TARGYB", subjects[1]},   {"TARGYC", subjects[2]},    {"KMEGA", copies[0]},
-                  {"KMEGB", copies[1]},      {"KMEGC", copies[2]},       {"KSZO", keyword},
-                  {"HELYSZ", place},         {"UINT", officerInCharge},  {"STATUSZ", status},
-                  {"MIDO", retention},       {"DOSSZA", folders[0]},     {"DOSSZB", folders[1]},
-                  {"DOSSZC", folders[2]},    {"UTEM", schedule},         {"HIDO", m_deadline},
-                  {"TOVMOD", forwardMode},   {"TOVDAT", m_forwardDate},  {"IRLEAD", m_archiveDate}};
+    m_bindings = {{"TIP", m_type},         {"IRANY", direction},      {"CIM", m_title},
+                  {"PARTNER", partner},    {"PARTNERUI", officer},    {"HIVSZ", reference},
+                  {"ERKMOD", arrivalMode}, {"IRJEL", archiveMark},    {"TARGYA", subjects[0]},
+                  {"TARGYB", subjects[1]}, {"TARGYC", subjects[2]},   {"KMEGA", copies[0]},
+                  {"KMEGB", copies[1]},    {"KMEGC", copies[2]},      {"KSZO", keyword},
+                  {"HELYSZ", place},       {"UINT", officerInCharge}, {"STATUSZ", status},
+                  {"MIDO", retention},     {"DOSSZA", folders[0]},    {"DOSSZB", folders[1]},
+                  {"DOSSZC", folders[2]},  {"UTEM", schedule},        {"HIDO", m_deadline},
+                  {"TOVMOD", forwardMode}, {"TOVDAT", m_forwardDate}, {"IRLEAD", m_archiveDate}};
 
     auto* left = new QFormLayout;
     left->addRow(tr("Iktató szám:"), row({m_number, m_generate, m_masterData}));
@@ -152,9 +153,12 @@ QToolButton* RegistrationPanel::toolButton(const char* objectName, const QString
 void RegistrationPanel::clear()
 {
     for (const Binding& binding : m_bindings) {
-        if (auto* combo = qobject_cast<ui::LookupCombo*>(binding.editor)) combo->clearChoice();
-        else if (auto* date = qobject_cast<ui::DateEdit*>(binding.editor)) date->clearDate();
-        else if (auto* edit = qobject_cast<QLineEdit*>(binding.editor)) edit->clear();
+        if (auto* combo = qobject_cast<ui::LookupCombo*>(binding.editor))
+            combo->clearChoice();
+        else if (auto* date = qobject_cast<ui::DateEdit*>(binding.editor))
+            date->clearDate();
+        else if (auto* edit = qobject_cast<QLineEdit*>(binding.editor))
+            edit->clear();
     }
     m_number->clear();
     m_predecessor->clear();
@@ -193,10 +197,12 @@ dbf::Result RegistrationPanel::writeTo(dbf::Table& registrations) const
     for (const Binding& binding : m_bindings) {
         if (!result) break;
         QString value;
-        if (auto* combo = qobject_cast<ui::LookupCombo*>(binding.editor)) value = combo->currentValue();
+        if (auto* combo = qobject_cast<ui::LookupCombo*>(binding.editor))
+            value = combo->currentValue();
         else if (auto* date = qobject_cast<ui::DateEdit*>(binding.editor))
             value = date->isEmptyDate() ? QString() : date->dateText();
-        else if (auto* edit = qobject_cast<QLineEdit*>(binding.editor)) value = edit->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(binding.editor))
+            value = edit->text();
         result = registrations.setText(binding.field, value.toStdString());
     }
     if (result) result = registrations.setText("LEIR", description().toStdString());

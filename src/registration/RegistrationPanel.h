@@ -21,7 +21,7 @@ class Table;
 namespace ui {
 class DateEdit;
 class LookupCombo;
-}
+} // namespace ui
 
 namespace registration {
 

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace registration {
@@ -64,14 +65,20 @@ bool ScratchTables::isEmpty() const
 bool ScratchTables::transfer(const QString& number)
 {
     const std::string isz = number.toStdString();
-    // An item line still being typed belongs to the registration too.
+    // An item line still being typed belongs to the registration too; a new one nobody typed into
+    // is dropped rather than stored blank.
+    if (m_itemLines.state() == dbf::TableState::Insert &&
+        std::ranges::all_of(std::initializer_list<const char*>{"A", "B", "C", "D"},
+                            [this](const char* field) { return m_itemLines.isBlank(field); }))
+        m_itemLines.cancel();
     for (dbf::Table* table : {&m_itemLines, &m_linkedFiles, &m_storedFiles})
         if (table->state() != dbf::TableState::Browse && !reported(table->post())) return false;
     // Sizes are integers; copying them as their decimal text keeps them exact.
     return copyRows(m_itemLines, m_data.table("tbl_Ikt_Tet"), isz, {"A", "B", "C", "D"}, {}, false) &&
            copyRows(m_linkedFiles, m_data.table("tbl_Ikt_All"), isz,
                     {"FILE", "ELUT", "FTIP", "FSIZE", "DNAME", "UTMDAT"}, {}, true) &&
-           copyRows(m_storedFiles, m_data.table("tbl_Ikt_Ball"), isz, {"FILE", "FTIP", "FSIZE"}, {"ALL"}, false);
+           copyRows(m_storedFiles, m_data.table("tbl_Ikt_Ball"), isz, {"FILE", "FTIP", "FSIZE"}, {"ALL"},
+                    false);
 }
 
 bool ScratchTables::clear()

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace dbf;
@@ -191,3 +193,36 @@ TEST(Filter, EmptyOrBlankTextAcceptsEverything)
 }
 
 } // namespace
+
+namespace {
+
+// A record whose stored bytes are its values in reverse, the way a table's reader offers the bytes
+// its text comes from.
+struct StoredRow : FieldReader
+{
+    std::string bytes;
+    std::string value(int) const override { return {bytes.rbegin(), bytes.rend()}; }
+    std::optional<std::string_view> stored(int) const override { return std::string_view(bytes); }
+};
+
+} // namespace
+
+TEST(FilterTest, VerdictsRememberedPerStoredValueMatchDecodingEachRecord)
+{
+    // Many more distinct values than are remembered, each met repeatedly, in both case modes.
+    Filter filter;
+    ASSERT_TRUE(Filter::parse("NEV='Kov*' or NEV='nagy'", fields(), filter));
+    const std::vector<std::string> names = {"Kovács", "kovács", "NAGY", "nagy", "Nagyné"};
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 6000; ++i) {
+            const std::string name =
+                names[size_t(i) % names.size()] + (i % 7 == 0 ? "" : std::to_string(i % 5000));
+            StoredRow row;
+            row.bytes.assign(name.rbegin(), name.rend());
+            const Row plain({name});
+            for (const bool caseInsensitive : {false, true})
+                ASSERT_EQ(filter.matches(row, caseInsensitive), filter.matches(plain, caseInsensitive))
+                    << name << (caseInsensitive ? " ignoring case" : "");
+        }
+    }
+}

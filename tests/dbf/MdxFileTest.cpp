@@ -179,6 +179,37 @@ TEST(MdxFileTest, RoundTripGivesBackTagsOrdersAndStamp)
     }
 }
 
+TEST(MdxFileTest, OneTagsOrderIsReadOnlyWhileTheStampStillHolds)
+{
+    TempDir dir;
+    const Book book;
+    const std::string path = dir.file("Book_Ikt.mdx");
+    ASSERT_TRUE(book.write(FileSystem::native(), path));
+
+    std::vector<MdxTag> tags;
+    MdxStamp stamp;
+    ASSERT_TRUE(readMdxTags(FileSystem::native(), path, tags, stamp));
+    EXPECT_EQ(stamp.recordCount, book.stamp.recordCount);
+    ASSERT_EQ(tags.size(), book.tags.size());
+    for (size_t t = 0; t < tags.size(); ++t) {
+        EXPECT_EQ(tags[t].def.fields, book.tags[t].def.fields);
+        EXPECT_TRUE(tags[t].order.empty());
+        std::vector<RecNo> order;
+        const Result r = readMdxOrder(FileSystem::native(), path, book.tags[t].def, stamp, order);
+        ASSERT_TRUE(r) << r.toString();
+        EXPECT_EQ(order, book.tags[t].order) << tags[t].def.name;
+    }
+
+    std::vector<RecNo> order;
+    MdxStamp other = stamp;
+    other.dbfMtimeNs += 1; // the file was rewritten for other data meanwhile
+    EXPECT_EQ(readMdxOrder(FileSystem::native(), path, book.tags[0].def, other, order).code(),
+              ErrorCode::Corrupt);
+    const TagDef otherKey{"ISZ", {"NAPSZ"}};
+    EXPECT_EQ(readMdxOrder(FileSystem::native(), path, otherKey, stamp, order).code(), ErrorCode::Corrupt);
+    EXPECT_TRUE(order.empty());
+}
+
 TEST(MdxFileTest, IndependentWalkerFindsASoundDbaseIndex)
 {
     TempDir dir;

@@ -199,4 +199,40 @@ TEST_F(TableMaintenanceTest, CurrentIndexFileIsUsedAndStaleOneRebuilt)
     EXPECT_EQ(plain.text("ISZ"), "P5");
 }
 
+TEST_F(TableMaintenanceTest, TagOrdersReadLateFromTheIndexFileStillFollowTheData)
+{
+    // A key of a tag not used yet changes: the order in the index file is out of date for it.
+    {
+        Table table;
+        openTable(table);
+        ASSERT_TRUE(table.findKey("P1"));
+        ASSERT_TRUE(table.edit());
+        ASSERT_TRUE(table.setInteger("FOSZ", 0));
+        ASSERT_TRUE(table.post());
+        ASSERT_TRUE(table.setTag("FOSZ"));
+        EXPECT_EQ(table.text("ISZ"), "P1");
+        ASSERT_TRUE(table.close());
+    }
+    // The index file is damaged after the table was opened, before a tag is used.
+    const std::string mdx = dir.file("Partner.mdx");
+    Table table;
+    openTable(table);
+    writeBytes(mdx, readBytes(mdx).substr(0, 2048 + 512));
+    ASSERT_TRUE(table.setTag("FOSZ"));
+    EXPECT_EQ(table.text("ISZ"), "P1");
+    ASSERT_TRUE(table.next());
+    EXPECT_EQ(table.text("ISZ"), "P5");
+    ASSERT_TRUE(table.setTag("CIM"));
+    EXPECT_EQ(table.recordCount(), 5);
+    ASSERT_TRUE(table.close());
+    // Closing wrote a sound index file again.
+    Table plain;
+    plain.setFileName(path);
+    ASSERT_TRUE(plain.open());
+    ASSERT_EQ(plain.tags().size(), 3u);
+    ASSERT_TRUE(plain.setTag("FOSZ"));
+    ASSERT_TRUE(plain.last());
+    EXPECT_EQ(plain.text("ISZ"), "P2");
+}
+
 } // namespace

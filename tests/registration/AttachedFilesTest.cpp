@@ -1,10 +1,13 @@
 #include "RegistrationFixture.h"
 
+#include "data/Config.h"
 #include "registration/AttachedFiles.h"
 #include "registration/FileType.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 namespace {
@@ -14,14 +17,15 @@ using registration::AttachedFiles;
 TEST(FileTypeTest, ExtensionDecidesWithoutRegardToCase)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"a.doc", "MS Word"},       {"A.XLS", "MS Excel"},     {"x.Ppt", "MS PowerPoint"},
+        {"a.doc", "MS Word"},           {"A.XLS", "MS Excel"}, {"x.Ppt", "MS PowerPoint"},
         {"level.pdf", "Adobe Acrobat"}, {"lap.htm", "HTML"},   {"lap.HTML", "HTML"},
-        {"r.rtf", "Rich Text"},     {"t.txt", "TEXT"},         {"k.jpg", "Jpeg kép"},
-        {"k.bmp", "Bmp kép"},       {"k.tif", "Tif kép"},      {"u.msg", "Üzenet"},
-        {"kep.JPEG", "Egyéb"},      {"OLVASSEL", "Egyéb"},     {"/a.pdf/nev", "Egyéb"},
-        {"arch.tar.gz", "Egyéb"},   {"k.tiff", "Egyéb"},       {"vég.", "Egyéb"},
+        {"r.rtf", "Rich Text"},         {"t.txt", "TEXT"},     {"k.jpg", "Jpeg kép"},
+        {"k.bmp", "Bmp kép"},           {"k.tif", "Tif kép"},  {"u.msg", "Üzenet"},
+        {"kep.JPEG", "Egyéb"},          {"OLVASSEL", "Egyéb"}, {"/a.pdf/nev", "Egyéb"},
+        {"arch.tar.gz", "Egyéb"},       {"k.tiff", "Egyéb"},   {"vég.", "Egyéb"},
     };
-    for (const auto& [name, type] : cases) EXPECT_EQ(registration::FileType::of(name), QString::fromUtf8(type)) << name;
+    for (const auto& [name, type] : cases)
+        EXPECT_EQ(registration::FileType::of(name), QString::fromUtf8(type)) << name;
 }
 
 class AttachedFilesTest : public RegistrationFixture
@@ -88,17 +92,20 @@ TEST_F(AttachedFilesTest, OpenLinkedFile)
     m_services.setOpenUrlResult(false);
     AttachedFiles::openLinked(linked());
     EXPECT_EQ(boxes(),
-              QStringList{"Figyelem: A fájl nem található vagy nincs telepítve a megnyitására szolgáló program !!!"});
+              QStringList{
+                  "Figyelem: A fájl nem található vagy nincs telepítve a megnyitására szolgáló program !!!"});
 }
 
 TEST_F(AttachedFilesTest, SavedStoredFileIsByteExact)
 {
     AttachedFiles files(m_data->config());
     files.saveStored(stored());
-    EXPECT_EQ(boxes(), QStringList{"Figyelem: Nincs belső adatállományban tárolt fájl ehhez az iktatáshoz !!!"});
+    EXPECT_EQ(boxes(),
+              QStringList{"Figyelem: Nincs belső adatállományban tárolt fájl ehhez az iktatáshoz !!!"});
 
     QByteArray bytes;
-    for (int i = 0; i < 3000; ++i) bytes.append(char(i * 7));
+    for (int i = 0; i < 3000; ++i)
+        bytes.append(char(i * 7));
     const QString source = m_dir.filePath("adat.bin");
     QFile file(source);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

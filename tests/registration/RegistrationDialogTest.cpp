@@ -70,7 +70,10 @@ protected:
         child("Edit1")->setText(title);
         child<ui::LookupCombo>("DBLookupComboBox1")->setCurrentValue(firstValue("tbl_T_Tip", "TIP"));
     }
-    QString counterText(int page) { return m_dialog->pages()->widget(page)->findChild<ui::RecordCounter*>()->text(); }
+    QString counterText(int page)
+    {
+        return m_dialog->pages()->widget(page)->findChild<ui::RecordCounter*>()->text();
+    }
     // Writes a file into the test folder and gives its path.
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
@@ -92,7 +95,11 @@ TEST_F(RegistrationDialogTest, StoresNumberTitleAndTypeWithArrivalTodayAndClears
     EXPECT_EQ(m_targets, QStringList{"TForm33"});
     fillRequired();
     EXPECT_EQ(child("Edit13")->text(), "ADO-0000001-0000001-2009");
+    // An item line started but never typed into is not stored blank.
+    m_dialog->pages()->widget(1)->findChild<ui::RecordNavigator*>()->trigger(
+        ui::RecordNavigator::Button::Insert);
     click("BitBtn2");
+    EXPECT_EQ(table("tbl_Ikt_Tet").physicalCount(), 0);
 
     EXPECT_EQ(boxes(), QStringList{"Adatok felvétele: Adatok tárolása rendben megtörtént !!!"});
     dbf::Table& ikt = table("tbl_Ikt");
@@ -106,7 +113,8 @@ TEST_F(RegistrationDialogTest, StoresNumberTitleAndTypeWithArrivalTodayAndClears
     EXPECT_EQ(ikt.integer("FOSZ"), 1);
     EXPECT_EQ(ikt.integer("ALSZ"), 1);
     EXPECT_EQ(ikt.text("UTOT"), "2009");
-    for (const char* empty : {"IRANY", "PARTNER", "HIVSZ", "HIDO", "TOVDAT", "IRLEAD", "ELOIR", "LEIR", "MIDO"})
+    for (const char* empty :
+         {"IRANY", "PARTNER", "HIVSZ", "HIDO", "TOVDAT", "IRLEAD", "ELOIR", "LEIR", "MIDO"})
         EXPECT_TRUE(ikt.isBlank(empty)) << empty;
     EXPECT_FALSE(ikt.logical("STORNO").has_value());
     EXPECT_EQ(counter(), 1);
@@ -139,8 +147,10 @@ TEST_F(RegistrationDialogTest, ChecksRunInOrderAndRefuseWithoutWriting)
          },
          archive},
         {"day past the month", [&] { child<ui::DateEdit>("MaskEdit3")->setText("2009.02.30"); }, deadline},
-        {"no 29th in a common year", [&] { child<ui::DateEdit>("MaskEdit3")->setText("2009.02.29"); }, deadline},
-        {"blank inside the month", [&] { child<ui::DateEdit>("MaskEdit3")->setText("2009.1 .10"); }, deadline},
+        {"no 29th in a common year", [&] { child<ui::DateEdit>("MaskEdit3")->setText("2009.02.29"); },
+         deadline},
+        {"blank inside the month", [&] { child<ui::DateEdit>("MaskEdit3")->setText("2009.1 .10"); },
+         deadline},
         {"half typed", [&] { child<ui::DateEdit>("MaskEdit4")->setText("2009.0"); }, forward},
         {"number cleared", [&] { click("SpeedButton4"); }, "Hiba történt: Nincs iktatószám generálva !!!"},
         {"title blank", [&] { child("Edit1")->setText("   "); }, "Hiba történt: Cím megadása kötelező !!!"},
@@ -184,8 +194,9 @@ TEST_F(RegistrationDialogTest, FutureDeadlineOffersDiaryEntryWrittenFirst)
     child<QPlainTextEdit>("Memo1")->setPlainText("első sor\nmásodik sor");
     m_services.queueAnswer(true);
     click("BitBtn2");
-    EXPECT_EQ(boxes().first(), "Figyelem: A határidő dátum meg lett adva, és nagyobb, mint a mai nap ! Be kívánja "
-                               "jegyezi a határidő naplóba az iktatást, mint elvégzendő feladatot ?");
+    EXPECT_EQ(boxes().first(),
+              "Figyelem: A határidő dátum meg lett adva, és nagyobb, mint a mai nap ! Be kívánja "
+              "jegyezi a határidő naplóba az iktatást, mint elvégzendő feladatot ?");
     dbf::Table& diary = table("tbl_HInaplo");
     ASSERT_EQ(diary.recordCount(), 1);
     diary.first();
@@ -267,14 +278,15 @@ TEST_F(RegistrationDialogTest, ItemLinesAndFilesMoveUnderTheNewNumber)
     m_dialog->pages()->setCurrentIndex(1);
     auto* navigator = m_dialog->pages()->widget(1)->findChild<ui::RecordNavigator*>();
     auto* grid = m_dialog->pages()->widget(1)->findChild<QTableView*>();
-    for (const QStringList& line : {QStringList{"a1", "b1", "c1", "d1"}, QStringList{"a2", "b2", "c2", "d2"}}) {
+    for (const QStringList& line :
+         {QStringList{"a1", "b1", "c1", "d1"}, QStringList{"a2", "b2", "c2", "d2"}}) {
         navigator->trigger(ui::RecordNavigator::Button::Insert);
         const int row = grid->model()->rowCount() - 1;
         for (int column = 0; column < 4; ++column)
             grid->model()->setData(grid->model()->index(row, column), line[column]);
-        navigator->trigger(ui::RecordNavigator::Button::Post);
+        // The second line is still being typed when "Tárol" is pressed.
+        if (line[0] == "a1") navigator->trigger(ui::RecordNavigator::Button::Post);
     }
-    EXPECT_EQ(counterText(1), "2");
 
     // Three linked files chosen at once, in the chooser's order.
     const QString pdf = writeFile("level.pdf", "%PDF-1.4");
@@ -282,13 +294,14 @@ TEST_F(RegistrationDialogTest, ItemLinesAndFilesMoveUnderTheNewNumber)
     const QString bare = writeFile("OLVASSEL", {});
     m_services.queueFileNames({pdf, jpeg, bare});
     click("BitBtn5");
-    EXPECT_EQ(m_services.shown().last(),
-              (ui::ScriptedServices::Shown{ui::ScriptedServices::Kind::OpenFiles, "Társítandó fájlok:", m_dir.path()}));
+    EXPECT_EQ(m_services.shown().last(), (ui::ScriptedServices::Shown{ui::ScriptedServices::Kind::OpenFiles,
+                                                                      "Társítandó fájlok:", m_dir.path()}));
     EXPECT_EQ(counterText(2), "3");
 
     // Stored files: every byte value, and an empty file.
     QByteArray bytes;
-    for (int i = 0; i < 256; ++i) bytes.append(char(i));
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i));
     bytes.append("\x1a\x00\xff", 3);
     const QString binary = writeFile("adat.bin", bytes);
     const QString empty = writeFile("ures.txt", {});
@@ -326,7 +339,8 @@ TEST_F(RegistrationDialogTest, ItemLinesAndFilesMoveUnderTheNewNumber)
         EXPECT_EQ(linked.text("ELUT"), m_dir.path().toStdString());
         EXPECT_EQ(linked.text("FTIP"), e.type);
         EXPECT_EQ(linked.integer("FSIZE"), e.size);
-        EXPECT_EQ(linked.text("UTMDAT"), QFileInfo(pdf).lastModified().date().toString("yyyy.MM.dd").toStdString());
+        EXPECT_EQ(linked.text("UTMDAT"),
+                  QFileInfo(pdf).lastModified().date().toString("yyyy.MM.dd").toStdString());
         EXPECT_EQ(linked.logical("ATM"), false);
         linked.next();
     }
@@ -346,7 +360,8 @@ TEST_F(RegistrationDialogTest, ItemLinesAndFilesMoveUnderTheNewNumber)
 
     // Nothing is left behind for the next registration; the files on disk stay where they were.
     EXPECT_TRUE(m_dialog->scratch().isEmpty());
-    for (int page = 1; page <= 3; ++page) EXPECT_EQ(counterText(page), "0");
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(counterText(page), "0");
     EXPECT_TRUE(QFile::exists(pdf) && QFile::exists(binary));
 }
 

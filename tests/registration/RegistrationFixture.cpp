@@ -13,7 +13,8 @@ void RegistrationFixture::SetUp()
     ASSERT_TRUE(m_data->start().isOk());
     ASSERT_TRUE(m_data->config().writePrdir(m_dir.path()).isOk());
     books::BookService service(*m_data, {[](const QString&, bool) {}, [] {}});
-    ASSERT_TRUE(service.create({m_book, QStringLiteral("ADO"), QStringLiteral("2009"), {}})) << boxes().join(u'\n').toStdString();
+    ASSERT_TRUE(service.create({m_book, QStringLiteral("ADO"), QStringLiteral("2009"), {}}))
+        << boxes().join(u'\n').toStdString();
     ASSERT_TRUE(table("tbl_Iktkonyv").findKey(m_book.toStdString()));
     ASSERT_TRUE(service.chooseCurrent());
     ASSERT_TRUE(m_data->bookTablesOpen());
@@ -29,7 +30,8 @@ void RegistrationFixture::TearDown()
 QStringList RegistrationFixture::boxes() const
 {
     QStringList out;
-    for (const auto& box : m_services.boxes()) out << box.caption + QLatin1Char(' ') + box.text;
+    for (const auto& box : m_services.boxes())
+        out << box.caption + QLatin1Char(' ') + box.text;
     return out;
 }
 
@@ -49,8 +51,8 @@ int64_t RegistrationFixture::counter()
     return books.integer("UTFOSZ");
 }
 
-void RegistrationFixture::addRegistration(const QString& prefix, int64_t main, int64_t sub, const QString& suffix,
-                                          bool cancelled)
+void RegistrationFixture::addRegistration(const QString& prefix, int64_t main, int64_t sub,
+                                          const QString& suffix, bool cancelled)
 {
     dbf::Table& ikt = table("tbl_Ikt");
     const QString number = registration::RegistrationNumbering::format(prefix, main, sub, suffix);

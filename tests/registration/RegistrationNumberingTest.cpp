@@ -23,7 +23,8 @@ TEST(RegistrationNumberFormat, PadsBothNumbersToSevenDigitsAndKeepsPrefixAndSuff
         {"ŐSZ ", 7, 12, " É", "ŐSZ -0000007-0000012- É"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RegistrationNumbering::format(QString::fromUtf8(c.prefix), c.main, c.sub, QString::fromUtf8(c.suffix)),
+        EXPECT_EQ(RegistrationNumbering::format(QString::fromUtf8(c.prefix), c.main, c.sub,
+                                                QString::fromUtf8(c.suffix)),
                   QString::fromUtf8(c.expected));
 }
 
@@ -62,8 +63,8 @@ TEST_F(RegistrationNumberingTest, FollowUpContinuesTheSeriesOfItsMainNumber)
     addRegistration("ADO", 42, 1, "2009");
     addRegistration("ADO", 42, 2, "2009");
     addRegistration("ADO", 42, 5, "2009");
-    addRegistration("ADO", 43, 9, "2009");  // another main number
-    addRegistration("XY", 42, 8, "2009");   // same main number under an earlier prefix
+    addRegistration("ADO", 43, 9, "2009"); // another main number
+    addRegistration("XY", 42, 8, "2009");  // same main number under an earlier prefix
     dbf::Table& ikt = table("tbl_Ikt");
     ASSERT_TRUE(ikt.setFilter("CIM='x'").isOk());
     ikt.setFiltered(true);
