@@ -222,6 +222,12 @@ struct Table::Impl
             visibleValid = true;
             return visible;
         }
+        // A detail follows its master on every move, so it must not scan the whole table each
+        // time: a tag on the link field gives the matching records directly.
+        if (master && linkedThroughTag(linkField)) {
+            visibleValid = true;
+            return visible;
+        }
         const bool plain = showDeleted && !master && !(filtered && !filter.isEmpty());
         visible.reserve(count());
         if (activeTag >= 0) {
@@ -237,9 +243,40 @@ struct Table::Impl
         return visible;
     }
 
+    // Fills visible with the linked records through a tag on the link field when the order allows
+    // it (that tag active, or physical order); false when no such tag serves.
+    bool linkedThroughTag(int linkField) const
+    {
+        const std::string& fieldName = header.fields[size_t(linkField)].name;
+        int linkTag = -1;
+        const auto& defs = tagSet.defs();
+        for (size_t i = 0; i < defs.size() && linkTag < 0; ++i) {
+            if (defs[i].fields.size() == 1 && equalsIgnoringCase(defs[i].fields[0], fieldName))
+                linkTag = static_cast<int>(i);
+        }
+        if (linkTag < 0 || (activeTag >= 0 && activeTag != linkTag)) return false;
+        const auto value = linkValue();
+        if (!value) return true;
+        const auto raw = linkRaw(linkField);
+        const Index& index = tagSet.index(linkTag);
+        // Records whose key collates equal to the link value; passes() then keeps the exact ones.
+        for (size_t pos = index.lowerBound(*value); index.keyEquals(pos, *value); ++pos) {
+            const RecNo r = index.order()[pos];
+            if (passes(r, raw, linkField)) visible.push_back(r);
+        }
+        if (activeTag < 0) std::sort(visible.begin(), visible.end());
+        return true;
+    }
+
     int64_t rowOf(RecNo r) const
     {
         const auto& rows = visibleRecords();
+        // A handful of rows (a detail's lines) is searched directly rather than through a map
+        // the size of the whole table.
+        if (rows.size() <= 64) {
+            const auto it = std::find(rows.begin(), rows.end(), r);
+            return r == NoRecord || it == rows.end() ? -1 : static_cast<int64_t>(it - rows.begin());
+        }
         if (!rowsValid) {
             rowByRecord.assign(size_t(count()) + 1, -1);
             for (size_t i = 0; i < rows.size(); ++i)

@@ -310,6 +310,14 @@ TEST_F(TableTest, DetailShowsOnlyTheMastersRecords)
     ASSERT_TRUE(detail.setMaster(&table, "ISZ"));
     ASSERT_TRUE(table.findKey("M2"));
     EXPECT_EQ(detail.recordCount(), 2);
+    // The same records in physical order and through the link field's tag; deleted ones hidden.
+    EXPECT_EQ(detail.recordAt(0), 2u);
+    EXPECT_EQ(detail.recordAt(1), 3u);
+    ASSERT_TRUE(detail.setTag("ISZ"));
+    EXPECT_EQ(detail.recordCount(), 2);
+    ASSERT_TRUE(detail.remove());
+    EXPECT_EQ(detail.recordCount(), 1);
+    ASSERT_TRUE(detail.setTag(""));
     ASSERT_TRUE(table.findKey("M1"));
     EXPECT_EQ(detail.recordCount(), 1);
 
@@ -325,7 +333,7 @@ TEST_F(TableTest, DetailShowsOnlyTheMastersRecords)
     EXPECT_TRUE(detail.eof());
 
     ASSERT_TRUE(detail.setMaster(nullptr));
-    EXPECT_EQ(detail.recordCount(), 5);
+    EXPECT_EQ(detail.recordCount(), 4);
 }
 
 TEST(TableInMemoryTest, BehavesLikeAFileTable)
