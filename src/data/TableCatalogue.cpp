@@ -20,7 +20,7 @@ constexpr uint8_t CodeWidth = 30;
 constexpr uint8_t DateWidth = 10;
 constexpr uint8_t TimeWidth = 5;
 constexpr uint8_t IszWidth = 27;
-constexpr uint8_t PartnerWidth = 40;   // a partner may be renamed to 40 characters
+constexpr uint8_t PartnerWidth = 40; // a partner may be renamed to 40 characters
 constexpr uint8_t PathWidth = 254;
 constexpr uint8_t IntegerWidth = 10;
 constexpr uint8_t SizeWidth = 15;
@@ -131,23 +131,11 @@ std::vector<TableEntry> build()
     const std::pair<const char*, TableEntry> books[] = {
         {"b_Ikt", {"tbl_Ikt", TableKind::Book, "_Ikt.dbf", "Base/Ikt.dbf", BookLayout::registrations()}},
         {"b_Ikt_All",
-         {"tbl_Ikt_All",
-          TableKind::Book,
-          "_Ikt_all.dbf",
-          "Base/Ikt_all.dbf",
-          BookLayout::linkedFiles()}},
+         {"tbl_Ikt_All", TableKind::Book, "_Ikt_all.dbf", "Base/Ikt_all.dbf", BookLayout::linkedFiles()}},
         {"b_Ikt_Ball",
-         {"tbl_Ikt_Ball",
-          TableKind::Book,
-          "_Ikt_ball.dbf",
-          "Base/Ikt_ball.dbf",
-          BookLayout::storedFiles()}},
+         {"tbl_Ikt_Ball", TableKind::Book, "_Ikt_ball.dbf", "Base/Ikt_ball.dbf", BookLayout::storedFiles()}},
         {"b_Ikt_tet",
-         {"tbl_Ikt_Tet",
-          TableKind::Book,
-          "_Ikt_tet.dbf",
-          "Base/Ikt_tet.dbf",
-          BookLayout::itemLines()}},
+         {"tbl_Ikt_Tet", TableKind::Book, "_Ikt_tet.dbf", "Base/Ikt_tet.dbf", BookLayout::itemLines()}},
     };
     for (const auto& [twin, book] : books) {
         e.push_back(book);

@@ -7,30 +7,31 @@ namespace dbf {
 
 // Engine result codes. The names returned by codeName() are the ones the program shows to the user
 // ("Hiba: DBIERR_NEEDEXCLACCESS !!!"), so they must stay stable.
-enum class ErrorCode {
+enum class ErrorCode
+{
     Ok,
-    NoSuchTable,     // DBIERR_NOSUCHTABLE: file set missing
-    NeedExclAccess,  // DBIERR_NEEDEXCLACCESS: operation needs the table opened exclusively
-    FileLocked,      // DBIERR_FILELOCKED: someone else holds the table
-    InvalidParam,    // DBIERR_INVALIDPARAM
-    InvalidHandle,   // DBIERR_INVALIDHNDL: table not open
-    Bof,             // DBIERR_BOF
-    Eof,             // DBIERR_EOF
-    NoCurrRec,       // DBIERR_NOCURRREC
-    TableReadOnly,   // DBIERR_TABLEREADONLY
-    NotSupported,    // DBIERR_NOTSUPPORTED
-    UnknownTblType,  // DBIERR_UNKNOWNTBLTYPE: not a dBase table we can read
-    NotDeleted,      // DBIERR_RECNOTDELETED: undelete on a live record
-    NoSuchField,     // DBIERR_INVALIDFIELDNAME
-    NoSuchIndex,     // DBIERR_NOSUCHINDEX
-    NotInEditMode,   // DBIERR_NOTINEDITMODE: field write outside insert/edit
-    Aborted,         // DBIERR_ABORTED: a before-hook refused the operation
-    FilterSyntax,    // DBIERR_INVALIDFILTER
-    SqlSyntax,       // DBIERR_QRYSYNTERR / unsupported query
-    Corrupt,         // DBIERR_CORRUPTFILE: header or data make no sense
-    IoError,         // DBIERR_OSEIO: read, write, fsync or rename failed
-    DiskFull,        // DBIERR_DISKFULL
-    AlreadyExists,   // DBIERR_FILEEXISTS
+    NoSuchTable,    // DBIERR_NOSUCHTABLE: file set missing
+    NeedExclAccess, // DBIERR_NEEDEXCLACCESS: operation needs the table opened exclusively
+    FileLocked,     // DBIERR_FILELOCKED: someone else holds the table
+    InvalidParam,   // DBIERR_INVALIDPARAM
+    InvalidHandle,  // DBIERR_INVALIDHNDL: table not open
+    Bof,            // DBIERR_BOF
+    Eof,            // DBIERR_EOF
+    NoCurrRec,      // DBIERR_NOCURRREC
+    TableReadOnly,  // DBIERR_TABLEREADONLY
+    NotSupported,   // DBIERR_NOTSUPPORTED
+    UnknownTblType, // DBIERR_UNKNOWNTBLTYPE: not a dBase table we can read
+    NotDeleted,     // DBIERR_RECNOTDELETED: undelete on a live record
+    NoSuchField,    // DBIERR_INVALIDFIELDNAME
+    NoSuchIndex,    // DBIERR_NOSUCHINDEX
+    NotInEditMode,  // DBIERR_NOTINEDITMODE: field write outside insert/edit
+    Aborted,        // DBIERR_ABORTED: a before-hook refused the operation
+    FilterSyntax,   // DBIERR_INVALIDFILTER
+    SqlSyntax,      // DBIERR_QRYSYNTERR / unsupported query
+    Corrupt,        // DBIERR_CORRUPTFILE: header or data make no sense
+    IoError,        // DBIERR_OSEIO: read, write, fsync or rename failed
+    DiskFull,       // DBIERR_DISKFULL
+    AlreadyExists,  // DBIERR_FILEEXISTS
 };
 
 std::string_view codeName(ErrorCode code);

@@ -8,18 +8,19 @@ namespace dbf {
 
 // dBase field types the program uses. Dates and times are character fields holding
 // "ÉÉÉÉ.HH.NN" / "HH:MM" texts; a blob is a memo field holding arbitrary bytes.
-enum class FieldType : char {
+enum class FieldType : char
+{
     Character = 'C',
     Numeric = 'N',
     Logical = 'L',
     Memo = 'M',
-    Date = 'D', // read from foreign tables only; exposed as "ÉÉÉÉ.HH.NN" text
+    Date = 'D',  // read from foreign tables only; exposed as "ÉÉÉÉ.HH.NN" text
     Float = 'F', // read from foreign tables only; exposed like Numeric
 };
 
 struct FieldDef
 {
-    std::string name;  // upper case; at most 10 characters in a file, longer in memory-only results
+    std::string name; // upper case; at most 10 characters in a file, longer in memory-only results
     FieldType type = FieldType::Character;
     uint8_t length = 10; // C: 1..254, N: 1..20, L: 1, M: 10
     uint8_t decimals = 0;

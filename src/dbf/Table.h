@@ -19,22 +19,40 @@ class FileSystem;
 using RecNo = uint32_t;
 constexpr RecNo NoRecord = 0;
 
-enum class TableState { Inactive, Browse, Edit, Insert };
-enum class OpenMode { Shared, Exclusive };
+enum class TableState
+{
+    Inactive,
+    Browse,
+    Edit,
+    Insert
+};
+enum class OpenMode
+{
+    Shared,
+    Exclusive
+};
 
 // Events a table reports. Before-events can refuse the operation: a hook returning false aborts it
 // silently (the operation returns ErrorCode::Aborted and the table stays as it was).
-enum class TableEvent {
-    BeforeInsert, AfterInsert,
-    BeforeEdit, AfterEdit,
-    BeforePost, AfterPost,
-    BeforeCancel, AfterCancel,
-    BeforeDelete, AfterDelete,
-    AfterScroll,     // the current record changed (also after open, first, find, ...)
-    AfterOpen, BeforeClose, AfterClose,
-    LayoutChanged,   // the visible record set or its order changed: tag, filter, link, show-deleted,
-                     // pack, empty, reindex (models reset on this)
-    RecordChanged,   // a record's content changed in place (post of an edit, delete, undelete)
+enum class TableEvent
+{
+    BeforeInsert,
+    AfterInsert,
+    BeforeEdit,
+    AfterEdit,
+    BeforePost,
+    AfterPost,
+    BeforeCancel,
+    AfterCancel,
+    BeforeDelete,
+    AfterDelete,
+    AfterScroll, // the current record changed (also after open, first, find, ...)
+    AfterOpen,
+    BeforeClose,
+    AfterClose,
+    LayoutChanged, // the visible record set or its order changed: tag, filter, link, show-deleted,
+                   // pack, empty, reindex (models reset on this)
+    RecordChanged, // a record's content changed in place (post of an edit, delete, undelete)
 };
 
 using HookId = int;
@@ -78,8 +96,8 @@ public:
     const std::vector<FieldDef>& fields() const;
     int fieldIndex(std::string_view name) const; // case-insensitive; -1 when absent
     std::vector<TagDef> tags() const;
-    uint8_t versionByte() const;   // 0x03, 0x83, 0x8B ...
-    uint8_t languageDriver() const; // header byte 29
+    uint8_t versionByte() const;      // 0x03, 0x83, 0x8B ...
+    uint8_t languageDriver() const;   // header byte 29
     std::string codePageName() const; // "windows-1250", "ibm-852", ...
 
     // ---- order and search ----------------------------------------------------------------------
@@ -103,8 +121,8 @@ public:
     Result prior(); // before the first: stays on it, bof() becomes true
     bool eof() const;
     bool bof() const;
-    bool isEmpty() const; // no visible record
-    RecNo recNo() const;  // current record, NoRecord when none
+    bool isEmpty() const;           // no visible record
+    RecNo recNo() const;            // current record, NoRecord when none
     Result gotoRecord(RecNo recno); // must be visible through filter and link
 
     // Records visible through filter, link and deleted-state, in the active order.
@@ -122,7 +140,7 @@ public:
     Result edit();
     Result post();
     Result cancel();
-    Result remove(); // soft delete of the current record
+    Result remove();  // soft delete of the current record
     Result refresh(); // re-read the current record from the file, dropping nothing committed
     Result empty();   // delete every record physically (needs exclusive access unless in memory)
 
@@ -134,8 +152,8 @@ public:
 
     // ---- fields of the current record (or of the record being edited/inserted) ----------------
     // Reading an unknown field gives an empty value; writing one returns NoSuchField.
-    std::string text(std::string_view field) const;    // right-trimmed; numbers as decimal text
-    int64_t integer(std::string_view field) const;     // 0 when blank or not a number
+    std::string text(std::string_view field) const;            // right-trimmed; numbers as decimal text
+    int64_t integer(std::string_view field) const;             // 0 when blank or not a number
     std::optional<bool> logical(std::string_view field) const; // nullopt = never set
     // The memo's bytes exactly as stored (blobs, or text kept as given). Memo *text* in the table's
     // code page goes through text()/setText() instead, which convert it like any text field.
@@ -182,10 +200,10 @@ public:
     // ---- deleted records and maintenance ------------------------------------------------------
     void setShowDeleted(bool on);
     bool showDeleted() const;
-    bool isDeleted() const;  // the current record carries the deletion mark
-    Result undelete();       // NotDeleted when the current record is live
-    Result pack();           // needs exclusive access
-    Result reindex();        // needs exclusive access; rebuilds every tag and the .mdx
+    bool isDeleted() const; // the current record carries the deletion mark
+    Result undelete();      // NotDeleted when the current record is live
+    Result pack();          // needs exclusive access
+    Result reindex();       // needs exclusive access; rebuilds every tag and the .mdx
     // Renames the closed table's file set to newBase + ".dbf"/".dbt"/".mdx" (same folder unless
     // newBase holds a folder) and points the table at it.
     Result rename(const std::string& newBase);
