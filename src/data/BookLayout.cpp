@@ -1,5 +1,7 @@
 #include "BookLayout.h"
 
+#include "FieldDefs.h"
+
 #include <utility>
 
 namespace data::BookLayout {
@@ -7,44 +9,9 @@ namespace data::BookLayout {
 namespace {
 
 using dbf::FieldDef;
-using dbf::FieldType;
-using dbf::TagDef;
+using namespace FieldDefs;
 
-// Widths the layouts leave open: code-list values, dates "ÉÉÉÉ.HH.NN", registration numbers
-// (prefix, two seven-digit numbers and suffix joined by hyphens), counts and file sizes.
-constexpr uint8_t CodeWidth = 30;
-constexpr uint8_t DateWidth = 10;
-constexpr uint8_t IszWidth = 27;
-constexpr uint8_t PartnerWidth = 40;   // a partner may be renamed to 40 characters
 constexpr uint8_t FileNameWidth = 100; // dBase IV keys hold at most 100 characters
-constexpr uint8_t PathWidth = 254;
-constexpr uint8_t IntegerWidth = 10;
-constexpr uint8_t SizeWidth = 15;
-
-FieldDef text(std::string name, uint8_t width)
-{
-    return {std::move(name), FieldType::Character, width, 0};
-}
-FieldDef integer(std::string name, uint8_t width = IntegerWidth)
-{
-    return {std::move(name), FieldType::Numeric, width, 0};
-}
-FieldDef logical(std::string name)
-{
-    return {std::move(name), FieldType::Logical, 1, 0};
-}
-FieldDef memo(std::string name)
-{
-    return {std::move(name), FieldType::Memo, 10, 0};
-}
-
-std::vector<TagDef> tagsOn(std::initializer_list<const char*> fields)
-{
-    std::vector<TagDef> tags;
-    for (const char* field : fields)
-        tags.push_back({field, {field}});
-    return tags;
-}
 
 std::vector<FieldDef> withIsz(std::vector<FieldDef> fields)
 {

@@ -1,6 +1,7 @@
 #include "TableCatalogue.h"
 
 #include "BookLayout.h"
+#include "FieldDefs.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,46 +11,7 @@ namespace data {
 namespace {
 
 using dbf::FieldDef;
-using dbf::FieldType;
-using dbf::TagDef;
-
-// Widths the catalogue leaves open: code-list values, dates "ÉÉÉÉ.HH.NN", times "HH:MM",
-// registration numbers (prefix, two seven-digit numbers and suffix joined by hyphens), counts and
-// file sizes.
-constexpr uint8_t CodeWidth = 30;
-constexpr uint8_t DateWidth = 10;
-constexpr uint8_t TimeWidth = 5;
-constexpr uint8_t IszWidth = 27;
-constexpr uint8_t PartnerWidth = 40; // a partner may be renamed to 40 characters
-constexpr uint8_t PathWidth = 254;
-constexpr uint8_t IntegerWidth = 10;
-constexpr uint8_t SizeWidth = 15;
-
-FieldDef text(std::string name, uint8_t width)
-{
-    return {std::move(name), FieldType::Character, width, 0};
-}
-FieldDef integer(std::string name, uint8_t width = IntegerWidth)
-{
-    return {std::move(name), FieldType::Numeric, width, 0};
-}
-FieldDef logical(std::string name)
-{
-    return {std::move(name), FieldType::Logical, 1, 0};
-}
-FieldDef memo(std::string name)
-{
-    return {std::move(name), FieldType::Memo, 10, 0};
-}
-
-// Tags named after the one field they order by.
-std::vector<TagDef> tagsOn(std::initializer_list<const char*> fields)
-{
-    std::vector<TagDef> tags;
-    for (const char* field : fields)
-        tags.push_back({field, {field}});
-    return tags;
-}
+using namespace FieldDefs;
 
 dbf::TableSchema codeList(const char* field)
 {
