@@ -1,4 +1,5 @@
 #include "Startup.h"
+#include "ui/EngineError.h"
 
 #include "Application.h"
 #include "MainWindow.h"
@@ -30,9 +31,7 @@ bool Startup::start()
     QCoreApplication::setApplicationName(QStringLiteral("Parvela"));
     m_data = std::make_unique<data::DataModule>(m_programDir, m_ruleHost);
     if (const auto result = m_data->start(); !result) {
-        ui::services().message(
-            tr("Hiba történt:"),
-            tr("Hiba: %1 !!!").arg(QString::fromLatin1(result.name().data(), result.name().size())));
+        ui::showEngineError(result, tr("Hiba történt:"));
         return false;
     }
     m_todayTasks = std::make_unique<TodayTasksCheck>(m_data->table("tbl_HInaplo"));

@@ -1,4 +1,5 @@
 #include "PathRelocationDialog.h"
+#include "ui/EngineError.h"
 
 #include "PathPickerDialog.h"
 
@@ -164,9 +165,7 @@ void PathRelocationDialog::showProgress(const PathRelocation::Progress& progress
 
 void PathRelocationDialog::reportFailure(const dbf::Result& result)
 {
-    ui::services().message(
-        tr("Hiba történt:"),
-        tr("Hiba: %1 !!!").arg(QString::fromLatin1(result.name().data(), qsizetype(result.name().size()))));
+    ui::showEngineError(result, tr("Hiba történt:"));
 }
 
 void PathRelocationDialog::done(int result)

@@ -1,4 +1,5 @@
 #include "BookService.h"
+#include "ui/EngineError.h"
 
 #include "data/Config.h"
 #include "data/DataModule.h"
@@ -104,9 +105,7 @@ bool BookService::hasForbiddenCharacter(const QString& identifier)
 
 void BookService::reportEngineError(const QString& caption, const dbf::Result& result)
 {
-    ui::services().message(
-        caption,
-        tr("Hiba: %1 !!!").arg(QString::fromUtf8(result.name().data(), qsizetype(result.name().size()))));
+    ui::showEngineError(result, caption);
 }
 
 bool BookService::create(const NewBook& book)

@@ -1,4 +1,5 @@
 #include "ContactDeleteAll.h"
+#include "ui/EngineError.h"
 
 #include "dbf/Table.h"
 #include "ui/services/Services.h"
@@ -46,8 +47,7 @@ void ContactDeleteAll::run()
     if (r) r = closed;
     if (r) r = reopened;
     if (!r) {
-        ui::services().message(
-            caption, tr("Hiba: %1 !!!").arg(QString::fromUtf8(r.name().data(), qsizetype(r.name().size()))));
+        ui::showEngineError(r, caption);
         return;
     }
     ui::services().message(caption, tr("Összes rekord törölve !!!"));

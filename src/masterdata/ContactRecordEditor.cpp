@@ -1,4 +1,5 @@
 #include "ContactRecordEditor.h"
+#include "ui/EngineError.h"
 
 #include "ContactForm.h"
 
@@ -6,7 +7,6 @@
 #include "ui/FieldBinder.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
-#include "ui/services/Services.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,10 +84,7 @@ void ContactRecordEditor::finish()
     if (m_table.state() == dbf::TableState::Edit) {
         const dbf::Result r = m_table.post();
         if (!r) {
-            if (r.code() != dbf::ErrorCode::Aborted)
-                ui::services().message(
-                    tr("Hiba történt:"),
-                    tr("Hiba: %1 !!!").arg(QString::fromUtf8(r.name().data(), qsizetype(r.name().size()))));
+            if (r.code() != dbf::ErrorCode::Aborted) ui::showEngineError(r, tr("Hiba történt:"));
             return;
         }
     }

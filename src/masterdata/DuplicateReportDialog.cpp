@@ -1,4 +1,5 @@
 #include "DuplicateReportDialog.h"
+#include "ui/EngineError.h"
 
 #include "CodeList.h"
 #include "MasterTableModel.h"
@@ -6,7 +7,6 @@
 #include "data/DataModule.h"
 #include "dbf/LocalSql.h"
 #include "dbf/Table.h"
-#include "ui/services/Services.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -81,9 +81,7 @@ void DuplicateReportDialog::runQuery()
     dbf::Result r = dbf::runLocalSql(m_data.programDir().toStdString(), query, {}, result);
     if (r) r = result->setFilter("[" + countColumn(m_list) + "] > 1");
     if (!r) {
-        ui::services().message(
-            tr("Hiba történt:"),
-            tr("Hiba: %1 !!!").arg(QString::fromUtf8(r.name().data(), qsizetype(r.name().size()))));
+        ui::showEngineError(r, tr("Hiba történt:"));
         return;
     }
     result->setFiltered(true);

@@ -1,4 +1,5 @@
 #include "MaintenanceDialog.h"
+#include "ui/EngineError.h"
 
 #include "MasterTableModel.h"
 
@@ -7,7 +8,6 @@
 #include "dbf/Table.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
-#include "ui/services/Services.h"
 
 #include <QAbstractItemDelegate>
 #include <QHBoxLayout>
@@ -155,10 +155,7 @@ void MaintenanceDialog::finish()
             m_model->hasTypedChanges() || state == dbf::TableState::Edit ? m_table.post() : m_table.cancel();
         if (!r) {
             // A refusing rule has already said why.
-            if (r.code() != dbf::ErrorCode::Aborted)
-                ui::services().message(
-                    tr("Hiba történt:"),
-                    tr("Hiba: %1 !!!").arg(QString::fromUtf8(r.name().data(), qsizetype(r.name().size()))));
+            if (r.code() != dbf::ErrorCode::Aborted) ui::showEngineError(r, tr("Hiba történt:"));
             return;
         }
     }

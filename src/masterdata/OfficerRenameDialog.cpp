@@ -1,4 +1,5 @@
 #include "OfficerRenameDialog.h"
+#include "ui/EngineError.h"
 
 #include "OfficerName.h"
 #include "OfficerNameDayLine.h"
@@ -109,9 +110,7 @@ void OfficerRenameDialog::apply()
     if (r) r = m_table.setText("NEVN", OfficerName::storedNameDay(*m_nameDay).toStdString());
     if (r) r = m_table.post();
     if (!r) {
-        ui::services().message(
-            tr("Hiba történt:"),
-            tr("Hiba: %1 !!!").arg(QString::fromUtf8(r.name().data(), qsizetype(r.name().size()))));
+        ui::showEngineError(r, tr("Hiba történt:"));
         return;
     }
     m_modifyLine->setName(m_nameDay->name());

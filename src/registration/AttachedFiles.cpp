@@ -1,4 +1,5 @@
 #include "AttachedFiles.h"
+#include "ui/EngineError.h"
 
 #include "FileType.h"
 
@@ -33,9 +34,7 @@ void reportFileError(const QFile& file)
 
 void reportTableError(const dbf::Result& result)
 {
-    ui::services().message(
-        tr("Hiba történt:"),
-        tr("Hiba: %1 !!!").arg(QString::fromLatin1(result.name().data(), qsizetype(result.name().size()))));
+    ui::showEngineError(result, tr("Hiba történt:"));
 }
 
 // The folder part of a path without a trailing separator; the root folder stays "/".

@@ -1,4 +1,5 @@
 #include "RegistrationDialog.h"
+#include "ui/EngineError.h"
 
 #include "RegistrationChoiceDialog.h"
 #include "RegistrationPanel.h"
@@ -292,10 +293,7 @@ void RegistrationDialog::offerDiaryEntry()
     if (result) result = diary.post();
     if (!result) {
         diary.cancel();
-        ui::services().message(
-            tr("Hiba történt:"),
-            tr("Hiba: %1 !!!")
-                .arg(QString::fromLatin1(result.name().data(), qsizetype(result.name().size()))));
+        ui::showEngineError(result, tr("Hiba történt:"));
     }
 }
 
@@ -319,10 +317,7 @@ bool RegistrationDialog::writeRegistration()
     if (result) result = m_registrations.post();
     if (!result) {
         m_registrations.cancel();
-        ui::services().message(
-            tr("Hiba történt:"),
-            tr("Hiba: %1 !!!")
-                .arg(QString::fromLatin1(result.name().data(), qsizetype(result.name().size()))));
+        ui::showEngineError(result, tr("Hiba történt:"));
         return false;
     }
     return true;

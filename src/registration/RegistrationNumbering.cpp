@@ -1,4 +1,5 @@
 #include "RegistrationNumbering.h"
+#include "ui/EngineError.h"
 
 #include "SavedFilter.h"
 
@@ -91,10 +92,7 @@ bool RegistrationNumbering::commit(const QString& bookId, const GeneratedNumber&
     if (result) result = m_books.post();
     if (!result) {
         m_books.cancel();
-        ui::services().message(
-            tr("Hiba történt:"),
-            tr("Hiba: %1 !!!")
-                .arg(QString::fromLatin1(result.name().data(), qsizetype(result.name().size()))));
+        ui::showEngineError(result, tr("Hiba történt:"));
         return false;
     }
     return true;

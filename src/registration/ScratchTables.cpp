@@ -1,8 +1,8 @@
 #include "ScratchTables.h"
+#include "ui/EngineError.h"
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
-#include "ui/services/Services.h"
 
 #include <QCoreApplication>
 
@@ -16,10 +16,7 @@ namespace {
 bool reported(const dbf::Result& result)
 {
     if (result) return true;
-    ui::services().message(
-        QCoreApplication::translate("registration::ScratchTables", "Hiba történt:"),
-        QCoreApplication::translate("registration::ScratchTables", "Hiba: %1 !!!")
-            .arg(QString::fromLatin1(result.name().data(), qsizetype(result.name().size()))));
+    ui::showEngineError(result, QCoreApplication::translate("registration::ScratchTables", "Hiba történt:"));
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "RecordNavigator.h"
+#include "EngineError.h"
 
 #include "dbf/Table.h"
-#include "services/Services.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
@@ -162,10 +162,7 @@ void RecordNavigator::trigger(Button which)
     // into either end of the table is no failure.
     const dbf::ErrorCode code = result.code();
     if (code == dbf::ErrorCode::Aborted || code == dbf::ErrorCode::Bof || code == dbf::ErrorCode::Eof) return;
-    services().message(
-        tr("Hiba történt:"),
-        tr("Hiba: %1 !!!")
-            .arg(QString::fromUtf8(result.name().data(), static_cast<qsizetype>(result.name().size()))));
+    showEngineError(result, tr("Hiba történt:"));
 }
 
 } // namespace ui

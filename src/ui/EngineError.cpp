@@ -1,0 +1,17 @@
+#include "EngineError.h"
+
+#include "dbf/Result.h"
+#include "services/Services.h"
+
+#include <QCoreApplication>
+
+namespace ui {
+
+void showEngineError(const dbf::Result& result, const QString& caption)
+{
+    const std::string_view name = result.name();
+    services().message(caption, QCoreApplication::translate("ui", "Hiba: %1 !!!")
+                                    .arg(QString::fromLatin1(name.data(), qsizetype(name.size()))));
+}
+
+} // namespace ui

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace dbf {
+class Result;
+}
+
+namespace ui {
+
+// Tells the user that a table operation failed, naming the engine's code the way the program does
+// everywhere ("Hiba: DBIERR_NEEDEXCLACCESS !!!").
+void showEngineError(const dbf::Result& result, const QString& caption);
+
+} // namespace ui
