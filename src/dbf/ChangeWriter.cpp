@@ -2,7 +2,6 @@
 
 #include "ByteOrder.h"
 #include "FileSystem.h"
-#include "Journal.h"
 #include "MemoFile.h"
 #include "TableJournal.h"
 
@@ -12,10 +11,15 @@ namespace {
 
 constexpr char EndOfData = 0x1A;
 
-Journal undoJournal(const PendingChanges& p, const DbfHeader& oldHeader, bool withMemo)
+Journal undoJournal(const PendingChanges& p, const DbfHeader& oldHeader, const DbfHeader& header,
+                    const Journal& identity, bool withMemo)
 {
     Journal j;
     j.kind = Journal::Kind::Undo;
+    j.layoutHash = identity.layoutHash;
+    j.dbfIdentity = identity.dbfIdentity;
+    j.superJournal = identity.superJournal;
+    j.newDbfSize = header.fileSize();
     j.dbfSize = p.oldDbfSize;
     j.dbtSize = p.oldDbtSize;
     j.images.push_back({Journal::FileId::Dbf, 0, oldHeader.prefix()});
@@ -34,33 +38,39 @@ Journal undoJournal(const PendingChanges& p, const DbfHeader& oldHeader, bool wi
 
 } // namespace
 
-Result ChangeWriter::write(const PendingChanges& changes, const DbfHeader& oldHeader, const DbfHeader& header,
-                           std::string_view records)
+Result ChangeWriter::prepare(const PendingChanges& p, const DbfHeader& oldHeader, const DbfHeader& header,
+                             const Journal& identity, Journal& undo)
 {
-    const Journal undo = undoJournal(changes, oldHeader, m_memo != nullptr);
-    bool touched = false;
-    Result result = writeAll(changes, undo, header, records, touched);
-    if (result) return result;
-    // A journal of data never touched must go too: played back later, after other programs changed
-    // the table, it would undo their work.
-    if (!touched || undo.undo(m_fs, m_dbf, m_memo ? m_memo->handle() : -1)) m_journal.retire();
-    if (m_memo) m_memo->resetTo(changes.oldNextFree, changes.oldDbtSize);
-    return result;
-}
-
-Result ChangeWriter::writeAll(const PendingChanges& p, const Journal& undo, const DbfHeader& header,
-                              std::string_view records, bool& touched)
-{
-    touched = false;
-    const size_t length = header.recordLength;
-    // Records are appended after the count this table knows; if another program appended in the
-    // meantime, writing now would overwrite its records.
+    // Another cursor or program may have written the table since this one read it. Writing now
+    // would overwrite its appended records, its memo blocks or its edits, so the change is refused
+    // until the table is refreshed.
+    const Result changedElsewhere{ErrorCode::FileLocked,
+                                  m_path + " was changed by another program; refresh it first"};
     std::string onDisk(DbfHeader::PrefixSize, '\0');
     if (Result r = m_fs.readExact(m_dbf, 0, onDisk.data(), onDisk.size()); !r) return r;
-    if (readLe32(onDisk, 4) != p.oldCount)
-        return {ErrorCode::FileLocked, m_path + " was changed by another program; refresh it first"};
-    if (Result r = m_journal.record(undo); !r) return r;
-    touched = true;
+    if (readLe32(onDisk, 4) != p.oldCount) return changedElsewhere;
+    for (const auto& [r, bytes] : p.before) {
+        std::string stored(bytes.size(), '\0');
+        if (Result read =
+                m_fs.readExact(m_dbf, oldHeader.headerLength + uint64_t(r - 1) * oldHeader.recordLength,
+                               stored.data(), stored.size());
+            !read)
+            return read;
+        if (stored != bytes) return changedElsewhere;
+    }
+    if (m_memo && !p.memoTail.empty()) {
+        uint32_t nextFree = 0;
+        uint64_t size = 0;
+        if (Result r = m_memo->readState(nextFree, size); !r) return r;
+        if (nextFree != p.oldNextFree || size != p.oldDbtSize) return changedElsewhere;
+    }
+    undo = undoJournal(p, oldHeader, header, identity, m_memo != nullptr);
+    return m_journal.record(undo);
+}
+
+Result ChangeWriter::apply(const PendingChanges& p, const DbfHeader& header, std::string_view records)
+{
+    const size_t length = header.recordLength;
     if (m_memo && !p.memoTail.empty()) {
         if (Result r = m_memo->append(p.oldNextFree, p.memoTail); !r) return r;
     }
@@ -82,11 +92,44 @@ Result ChangeWriter::writeAll(const PendingChanges& p, const Journal& undo, cons
     }
     const std::string prefix = header.prefix();
     if (Result r = m_fs.write(m_dbf, 0, prefix.data(), prefix.size()); !r) return r;
-    if (m_memo) {
+    if (m_memo && !p.memoTail.empty()) {
         if (Result r = m_fs.sync(m_memo->handle()); !r) return r;
     }
-    if (Result r = m_fs.sync(m_dbf); !r) return r;
+    return m_fs.sync(m_dbf);
+}
+
+Result ChangeWriter::retire()
+{
     return m_journal.retire();
+}
+
+Result ChangeWriter::rollBack(const PendingChanges& p, const Journal& undo, bool touched)
+{
+    if (m_memo) m_memo->resetTo(p.oldNextFree, p.oldDbtSize);
+    // A journal of data never touched must go too: played back later, after other programs changed
+    // the table, it would undo their work.
+    if (touched) {
+        if (Result r = undo.undo(m_fs, m_dbf, m_memo ? m_memo->handle() : -1); !r) return r;
+    }
+    return m_journal.retire();
+}
+
+Result ChangeWriter::write(const PendingChanges& p, const DbfHeader& oldHeader, const DbfHeader& header,
+                           std::string_view records, const Journal& identity, bool& undoFailed)
+{
+    undoFailed = false;
+    Journal undo;
+    Result result = prepare(p, oldHeader, header, identity, undo);
+    if (!result) {
+        // The journal may be on disk though its fsync failed; it must not outlive this call.
+        if (!undo.images.empty()) rollBack(p, undo, false);
+        return result;
+    }
+    result = apply(p, header, records);
+    if (result) result = retire();
+    if (result) return result;
+    undoFailed = !rollBack(p, undo, true);
+    return result;
 }
 
 } // namespace dbf

@@ -49,7 +49,9 @@ Result FileSetRewriter::writeNewFiles(DbfHeader header, std::string records,
         if (Result r = m_fs.write(handle, 0, bytes.data(), bytes.size()); !r) return r;
         return m_fs.sync(handle);
     };
-    Result r = writeFile(m_dbfPath + ".tmp", header.serialize() + records + '\x1A');
+    const std::string headerBytes = header.serialize();
+    m_layoutHash = Journal::layoutHashOf(headerBytes);
+    Result r = writeFile(m_dbfPath + ".tmp", headerBytes + records + '\x1A');
     if (r && !m_dbtPath.empty()) r = writeFile(m_dbtPath + ".tmp", memoImage);
     if (r) r = m_fs.syncDir(directoryOf(m_dbfPath));
     if (!r) discard();
@@ -61,8 +63,11 @@ Result FileSetRewriter::swapIn(TableJournal& journal, bool& committed)
     committed = false;
     Journal renames;
     renames.kind = Journal::Kind::Renames;
-    if (!m_dbtPath.empty()) renames.renames.emplace_back(m_dbtPath + ".tmp", m_dbtPath);
-    renames.renames.emplace_back(m_dbfPath + ".tmp", m_dbfPath);
+    renames.layoutHash = m_layoutHash;
+    // Names within the folder: the journal may be played back by a program in another folder.
+    if (!m_dbtPath.empty())
+        renames.renames.emplace_back(fileNameOf(m_dbtPath) + ".tmp", fileNameOf(m_dbtPath));
+    renames.renames.emplace_back(fileNameOf(m_dbfPath) + ".tmp", fileNameOf(m_dbfPath));
     if (Result r = journal.record(renames); !r) {
         journal.retire();
         discard();

@@ -39,6 +39,7 @@ private:
     std::string m_dbfPath;
     std::string m_dbtPath;
     MemoFile::Style m_style;
+    uint64_t m_layoutHash = 0;
 };
 
 } // namespace dbf

@@ -20,7 +20,17 @@ enum class FileAccess
 enum class FileLock
 {
     Shared,
-    Exclusive
+    Exclusive,
+    Unlocked
+};
+
+// The independent locks a table file carries: Open is held (shared or exclusive) for as long as a
+// cursor has the table open, Commit (exclusive) across the writing of one change, so two writers
+// never interleave their journals, appends or memo blocks.
+enum class LockSlot
+{
+    Open,
+    Commit
 };
 
 // Every file operation of the engine goes through this interface, so tests can make any single
@@ -45,9 +55,12 @@ public:
     virtual Result sync(int handle) = 0;
     virtual Result truncate(int handle, uint64_t size) = 0;
     virtual Result size(int handle, uint64_t& size) = 0;
-    // Advisory whole-file lock, never waiting: FileLocked when another holder is in the way. Two
-    // handles of the same process conflict like two processes do.
-    virtual Result lock(int handle, FileLock kind) = 0;
+    // Advisory lock of one slot of the file, never waiting: FileLocked when another holder is in
+    // the way. Two handles of the same process conflict like two processes do, and the lock also
+    // holds between machines sharing the folder over the network.
+    virtual Result lock(int handle, FileLock kind, LockSlot slot = LockSlot::Open) = 0;
+    // A number that tells this file apart from every other file of the machine (device and inode).
+    virtual Result identity(int handle, uint64_t& id) = 0;
 
     virtual Result rename(const std::string& from, const std::string& to) = 0;
     virtual Result unlink(const std::string& path) = 0;

@@ -6,7 +6,8 @@ namespace dbf {
 
 namespace {
 
-constexpr std::string_view Magic = "PVJNL001";
+constexpr std::string_view MagicV1 = "PVJNL001";
+constexpr std::string_view Magic = "PVJNL002";
 
 uint64_t checksum(std::string_view bytes)
 {
@@ -70,6 +71,10 @@ std::string Journal::encode() const
 {
     std::string out(Magic);
     out += static_cast<char>(kind);
+    appendLe64(out, layoutHash);
+    appendLe64(out, dbfIdentity);
+    appendLe64(out, newDbfSize);
+    appendString(out, superJournal);
     appendLe64(out, dbfSize);
     appendLe64(out, dbtSize);
     appendLe32(out, static_cast<uint32_t>(images.size()));
@@ -90,7 +95,9 @@ std::string Journal::encode() const
 bool Journal::decode(std::string_view bytes, Journal& out)
 {
     out = Journal{};
-    if (bytes.size() < Magic.size() + 8 || bytes.substr(0, Magic.size()) != Magic) return false;
+    if (bytes.size() < Magic.size() + 8) return false;
+    const bool v1 = bytes.substr(0, Magic.size()) == MagicV1;
+    if (!v1 && bytes.substr(0, Magic.size()) != Magic) return false;
     const std::string_view body = bytes.substr(0, bytes.size() - 8);
     if (readLe64(bytes, bytes.size() - 8) != checksum(body)) return false;
     Reader in(body.substr(Magic.size()));
@@ -98,6 +105,9 @@ bool Journal::decode(std::string_view bytes, Journal& out)
     uint32_t count = 0;
     if (!in.u8(kind) || (kind != uint8_t(Kind::Undo) && kind != uint8_t(Kind::Renames))) return false;
     out.kind = static_cast<Kind>(kind);
+    if (!v1 && (!in.u64(out.layoutHash) || !in.u64(out.dbfIdentity) || !in.u64(out.newDbfSize) ||
+                !in.string(out.superJournal)))
+        return false;
     if (!in.u64(out.dbfSize) || !in.u64(out.dbtSize) || !in.u32(count)) return false;
     for (uint32_t i = 0; i < count; ++i) {
         Image image;
@@ -132,11 +142,24 @@ Result Journal::undo(FileSystem& fs, int dbf, int dbt) const
 
 Result Journal::finishRenames(FileSystem& fs, const std::string& dir) const
 {
-    for (const auto& [from, to] : renames) {
-        if (!fs.exists(from)) continue; // done before the interruption
+    // Journals of earlier versions hold the names as the program saw them.
+    const auto inFolder = [&](const std::string& name) {
+        return name.find('/') == std::string::npos ? dir + "/" + name : name;
+    };
+    for (const auto& [fromName, toName] : renames) {
+        const std::string from = inFolder(fromName), to = inFolder(toName);
+        if (!fs.exists(from)) {
+            if (fs.exists(to)) continue; // done before the interruption
+            return {ErrorCode::Corrupt, "cannot finish an interrupted rewrite: " + from + " is missing"};
+        }
         if (Result r = fs.rename(from, to); !r) return r;
     }
     return fs.syncDir(dir);
+}
+
+uint64_t Journal::layoutHashOf(std::string_view header)
+{
+    return header.size() > 32 ? checksum(header.substr(32)) : 0;
 }
 
 } // namespace dbf

@@ -44,7 +44,19 @@ public:
     uint64_t dbfSize = 0;
     uint64_t dbtSize = 0;
     std::vector<Image> images;
-    std::vector<std::pair<std::string, std::string>> renames; // from, to
+    // from, to: file names in the journal's own folder, so the journal can be played back whatever
+    // the working folder of the program that opens the table.
+    std::vector<std::pair<std::string, std::string>> renames;
+
+    // Which table the journal belongs to, checked before it is played back: the hash of the .dbf's
+    // field descriptors, the .dbf's identity (device and inode) and its size once the change is
+    // written. 0 = not recorded.
+    uint64_t layoutHash = 0;
+    uint64_t dbfIdentity = 0;
+    uint64_t newDbfSize = 0;
+    // The change is part of a transaction over several tables: the file name (in the journal's
+    // folder) of the transaction's super-journal, which says whether the transaction committed.
+    std::string superJournal;
 
     std::string encode() const;
     // False for an empty, torn or foreign file.
@@ -52,8 +64,12 @@ public:
 
     // Plays an undo journal back onto the open data files (dbt may be -1) and fsyncs them.
     Result undo(FileSystem& fs, int dbf, int dbt) const;
-    // Carries out the renames whose source is still there, then fsyncs the folder.
+    // Carries out the renames whose source is still there, then fsyncs the folder. A rename whose
+    // source and target are both missing cannot be carried out: Corrupt.
     Result finishRenames(FileSystem& fs, const std::string& dir) const;
+
+    // The hash of a .dbf's field descriptors (the header from byte 32 to its end).
+    static uint64_t layoutHashOf(std::string_view header);
 };
 
 } // namespace dbf

@@ -2,6 +2,8 @@
 
 #include "ByteOrder.h"
 
+#include <algorithm>
+
 namespace dbf {
 
 namespace {
@@ -39,17 +41,29 @@ Result MemoFile::open(const std::string& path, bool writable)
     size_t got = 0;
     if (Result r = m_fs.read(handle, 0, header.data(), header.size(), got); !r) return r;
     if (got < 4) return {ErrorCode::Corrupt, "memo file " + path + " has no header"};
-    m_nextFree = readLe32(header, 0);
     m_blockSize = DefaultBlockSize;
     if (m_style == Style::DBase4 && got >= 22) {
         const uint16_t stored = readLe16(header, 20);
         if (stored >= 64 && stored % 64 == 0) m_blockSize = stored;
     }
-    // Some writers leave a next-free number behind the end of the file or in front of memos they
-    // wrote; new memos must never overwrite anything, so they go after both.
-    const uint64_t blocksInFile = (m_fileSize + m_blockSize - 1) / m_blockSize;
-    if (m_nextFree < blocksInFile) m_nextFree = static_cast<uint32_t>(blocksInFile);
-    if (m_nextFree < 1) m_nextFree = 1;
+    m_nextFree = usableNextFree(m_fileSize);
+    return {};
+}
+
+uint32_t MemoFile::usableNextFree(uint64_t fileSize) const
+{
+    // Some writers leave a next-free number in front of memos they wrote, so new memos go after
+    // the end of the file then. A number past the end (a foreign or damaged file) would leave a
+    // hole or run the block numbers over; the blocks after the end are free anyway.
+    // So the end of the file decides whatever the stored number says.
+    const uint64_t blocksInFile = (fileSize + m_blockSize - 1) / m_blockSize;
+    return static_cast<uint32_t>(std::clamp<uint64_t>(blocksInFile, 1, 0xFFFFFFFFu));
+}
+
+Result MemoFile::readState(uint32_t& nextFree, uint64_t& fileSize) const
+{
+    if (Result r = m_fs.size(m_file.get(), fileSize); !r) return r;
+    nextFree = usableNextFree(fileSize);
     return {};
 }
 

@@ -22,6 +22,8 @@ public:
         DBase4
     };
     static constexpr uint32_t DefaultBlockSize = 512;
+    // The longest memo the format can hold: its length field counts its 8 header bytes too.
+    static constexpr uint64_t MaxLength = 0xFFFFFFFFull - 8;
 
     // A new memo file: header and, in block 1, an empty memo, so readers can tell its style.
     static std::string initialImage(Style style, const std::string& tableName);
@@ -48,8 +50,12 @@ public:
     Result append(uint32_t firstBlock, std::string_view blocks);
     // Forgets what was appended after a failed commit.
     void resetTo(uint32_t nextFree, uint64_t fileSize);
+    // The next free block and size as the file holds them now (another writer may have appended).
+    Result readState(uint32_t& nextFree, uint64_t& fileSize) const;
 
 private:
+    // Where new memos may go: after the end of the file, whatever its header's next-free block says.
+    uint32_t usableNextFree(uint64_t fileSize) const;
     static std::string encodeBlocks(Style style, uint32_t blockSize, std::string_view data);
 
     FileSystem& m_fs;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,14 +118,32 @@ Result NativeFileSystem::size(int handle, uint64_t& size)
     return {};
 }
 
-Result NativeFileSystem::lock(int handle, FileLock kind)
+Result NativeFileSystem::lock(int handle, FileLock kind, LockSlot slot)
 {
-    const int op = (kind == FileLock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    // Open-file-description locks: owned by the handle rather than the process (so two cursors of
+    // one program conflict), kept when another handle of the file is closed, and passed on to the
+    // server by network file systems. Each slot is one byte far past any table's data.
+    struct flock range = {};
+    range.l_type = kind == FileLock::Exclusive ? F_WRLCK : kind == FileLock::Shared ? F_RDLCK : F_UNLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = static_cast<off_t>((uint64_t(1) << 40) + (slot == LockSlot::Commit ? 1 : 0));
+    range.l_len = 1;
     int rc;
     do {
-        rc = ::flock(handle, op);
+        rc = ::fcntl(handle, F_OFD_SETLK, &range);
     } while (rc != 0 && errno == EINTR);
-    if (rc != 0) return fromErrno(errno, "lock");
+    if (rc != 0) {
+        if (errno == EAGAIN || errno == EACCES) return {ErrorCode::FileLocked, "lock: held by another user"};
+        return fromErrno(errno, "lock");
+    }
+    return {};
+}
+
+Result NativeFileSystem::identity(int handle, uint64_t& id)
+{
+    struct stat st;
+    if (::fstat(handle, &st) != 0) return fromErrno(errno, "fstat");
+    id = (static_cast<uint64_t>(st.st_dev) << 40) ^ static_cast<uint64_t>(st.st_ino);
     return {};
 }
 

@@ -15,7 +15,8 @@ public:
     Result sync(int handle) override;
     Result truncate(int handle, uint64_t size) override;
     Result size(int handle, uint64_t& size) override;
-    Result lock(int handle, FileLock kind) override;
+    Result lock(int handle, FileLock kind, LockSlot slot = LockSlot::Open) override;
+    Result identity(int handle, uint64_t& id) override;
     Result rename(const std::string& from, const std::string& to) override;
     Result unlink(const std::string& path) override;
     bool exists(const std::string& path) override;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <unistd.h>
 
 namespace dbf {
 
@@ -61,6 +62,25 @@ struct Table::Impl
     std::vector<std::string> memoryMemos; // memos of in-memory tables, block n at n - 1
     PendingChanges pending;
     bool batch = false;
+    // Identity of the open .dbf, recorded in each journal so it is never played back onto another
+    // table: the hash of its field descriptors and its device and inode.
+    uint64_t layoutHash = 0;
+    uint64_t dbfIdentity = 0;
+    // A change failed and could not be put back: the files are half written and only the journal
+    // knows the way back, so nothing more is written until a reopen has played it back.
+    bool broken = false;
+    bool readOnly = false;
+    // A change between its steps (see ChangeWriter): what it changed, and the header as it was.
+    struct Staged
+    {
+        bool active = false;
+        PendingChanges changes;
+        DbfHeader beforeStamp;
+        Journal undo;
+        bool touched = false;
+    };
+    Staged staged;
+    bool commitLocked = false;
 
     // cursor
     RecNo cur = NoRecord;
@@ -295,8 +315,15 @@ struct Table::Impl
         eof = atEof;
     }
 
+    // Posts the record being edited here and in the details (they belong to the current record,
+    // which is about to change).
     Result leaveRecord()
     {
+        for (Table* detail : details) {
+            if (detail->d->editingState()) {
+                if (Result r = detail->post(); !r) return r;
+            }
+        }
         if (editingState()) return self.post();
         return {};
     }
@@ -332,22 +359,32 @@ struct Table::Impl
     // ---- memos ----
     std::string memoOf(std::string_view rec, int field) const
     {
+        std::string out;
+        if (!readMemoOf(rec, field, out)) out.clear();
+        return out;
+    }
+
+    Result readMemoOf(std::string_view rec, int field, std::string& out) const
+    {
+        out.clear();
         const uint32_t block = codec->memoBlock(rec, field);
         if (block == 0) return {};
-        std::string out;
         if (inMemory) {
             if (block <= memoryMemos.size()) out = memoryMemos[block - 1];
-            return out;
+            return {};
         }
-        if (!memo) return {};
+        if (!memo) return {ErrorCode::Corrupt, path + ": memo file missing"};
         if (pending.active && block >= pending.oldNextFree) {
             const uint64_t at = uint64_t(block - pending.oldNextFree) * memo->blockSize();
             if (at < pending.memoTail.size())
                 memo->decode(std::string_view(pending.memoTail).substr(at), out);
-            return out;
+            return {};
         }
-        if (!memo->read(block, out)) out.clear(); // a memo pointing nowhere reads as empty; check reports it
-        return out;
+        if (Result r = memo->read(block, out); !r) {
+            out.clear();
+            return {r.code(), path + ": " + r.message()};
+        }
+        return {};
     }
 
     // Stores the memos of the edit buffer in fresh blocks and points the buffer at them.
@@ -369,6 +406,19 @@ struct Table::Impl
             codec->setMemoBlock(buffer, field, block);
         }
         bufferMemos.clear();
+    }
+
+    // The memo file numbers its blocks with 32 bits: the edit buffer's memos must fit behind the
+    // ones already placed.
+    bool memosFit() const
+    {
+        if (inMemory || !memo) return true;
+        const uint64_t blockSize = memo->blockSize();
+        uint64_t next =
+            pending.active ? pending.oldNextFree + pending.memoTail.size() / blockSize : memo->nextFree();
+        for (const auto& [field, bytes] : bufferMemos)
+            next += (bytes.size() + 8 + 2 + blockSize - 1) / blockSize;
+        return next <= 0xFFFFFFFFull;
     }
 
     // ---- tags ----
@@ -404,28 +454,17 @@ struct Table::Impl
         if (!fs->stat(path, knownDbfSize, knownDbfMtime)) knownDbfSize = 0, knownDbfMtime = 0;
     }
 
-    // Makes the pending changes durable, or undoes them in the files and in memory.
-    Result commit()
+    bool hasPendingChanges() const
     {
-        if (inMemory || !pending.active) return {};
-        const PendingChanges p = std::move(pending);
-        pending = PendingChanges{};
-        const bool changed =
-            !p.before.empty() || count() != p.oldCount || !p.memoTail.empty() || p.headerChanged;
-        if (!changed) return {};
-        DbfHeader oldHeader = header;
-        oldHeader.recordCount = p.oldCount;
-        const DbfHeader beforeStamp = header;
-        header.stampToday();
-        ChangeWriter writer(*fs, dbf.get(), memo.get(), journal, path);
-        const Result result = writer.write(p, oldHeader, header, data);
-        mdxCurrent = false;
-        if (result) {
-            rememberDbfStamp();
-            return result;
-        }
-        // The files are as they were before; so is the memory then.
-        header = beforeStamp;
+        return pending.active && (!pending.before.empty() || count() != pending.oldCount ||
+                                  !pending.memoTail.empty() || pending.headerChanged);
+    }
+
+    // Puts the records in memory back as they were before changes (after a failed or dropped
+    // commit; the files hold the old content then).
+    void restoreMemory(const PendingChanges& p, const DbfHeader& oldHeader)
+    {
+        header = oldHeader;
         for (const auto& [r, bytes] : p.before)
             data.replace(size_t(r - 1) * recordLength(), recordLength(), bytes);
         data.resize(size_t(p.oldCount) * recordLength());
@@ -433,7 +472,126 @@ struct Table::Impl
         tagSet.forget();
         invalidate();
         if (cur > count()) cur = NoRecord;
-        return result;
+    }
+
+    // The commit lock keeps other writers (cursors, programs) out while a change is written. A
+    // commit of another writer takes milliseconds, so it is waited for a while.
+    Result lockForCommit(FileLock kind = FileLock::Exclusive)
+    {
+        for (int attempt = 0;; ++attempt) {
+            Result r = fs->lock(dbf.get(), kind, LockSlot::Commit);
+            if (r) {
+                commitLocked = true;
+                return r;
+            }
+            if (r.code() != ErrorCode::FileLocked || attempt >= 2000)
+                return {ErrorCode::FileLocked, path + " is being written by another user"};
+            usleep(1000);
+        }
+    }
+
+    void unlockCommit()
+    {
+        if (commitLocked) fs->lock(dbf.get(), FileLock::Unlocked, LockSlot::Commit);
+        commitLocked = false;
+    }
+
+    ChangeWriter writer() { return ChangeWriter(*fs, dbf.get(), memo.get(), journal, path); }
+
+    // First step of a commit: takes the commit lock, checks the files and records the undo journal
+    // (naming superJournal when the change is part of a transaction). On failure nothing is
+    // written and the memory shows the earlier content again.
+    Result stage(const std::string& superJournal)
+    {
+        staged = Staged{};
+        staged.changes = std::move(pending);
+        pending = PendingChanges{};
+        staged.beforeStamp = header;
+        staged.beforeStamp.recordCount = staged.changes.oldCount;
+        staged.active = true;
+        DbfHeader oldHeader = staged.beforeStamp;
+        header.stampToday();
+        Journal identity;
+        identity.layoutHash = layoutHash;
+        identity.dbfIdentity = dbfIdentity;
+        identity.superJournal = superJournal;
+        Result r = lockForCommit();
+        if (r) r = writer().prepare(staged.changes, oldHeader, header, identity, staged.undo);
+        if (!r) abandonStaged();
+        return r;
+    }
+
+    // Second step: writes and fsyncs the data files.
+    Result applyStaged()
+    {
+        staged.touched = true;
+        return writer().apply(staged.changes, header, data);
+    }
+
+    // Last step: the change is durable and its journal emptied (by the caller, or here for a member
+    // of a transaction, where a journal that cannot be emptied is harmless: its super-journal says
+    // committed).
+    Result finishStaged(bool retire)
+    {
+        Result r = retire ? writer().retire() : Result();
+        unlockCommit();
+        staged = Staged{};
+        mdxCurrent = false;
+        rememberDbfStamp();
+        return r;
+    }
+
+    // After a failed step: the files and the memory go back to the earlier content. When the
+    // files cannot be put back, the table refuses further writes until it is reopened.
+    void abandonStaged()
+    {
+        if (!staged.active) return;
+        if (!writer().rollBack(staged.changes, staged.undo, staged.touched) && staged.touched) broken = true;
+        unlockCommit();
+        restoreMemory(staged.changes, staged.beforeStamp);
+        mdxCurrent = false;
+        staged = Staged{};
+    }
+
+    // Makes the pending changes durable, or undoes them in the files and in memory.
+    Result commit()
+    {
+        if (inMemory || !pending.active) return {};
+        if (!hasPendingChanges()) {
+            pending = PendingChanges{};
+            return {};
+        }
+        if (Result r = requireWritable(); !r) return r;
+        if (Result r = stage({}); !r) return r;
+        Result r = applyStaged();
+        if (r) r = writer().retire();
+        if (!r) {
+            abandonStaged();
+            return r;
+        }
+        return finishStaged(false);
+    }
+
+    // Drops the pending changes: the memory shows the committed content again.
+    void discardPending()
+    {
+        if (!pending.active) return;
+        DbfHeader oldHeader = header;
+        oldHeader.recordCount = pending.oldCount;
+        const PendingChanges p = std::move(pending);
+        pending = PendingChanges{};
+        if (memo) memo->resetTo(p.oldNextFree, p.oldDbtSize);
+        restoreMemory(p, oldHeader);
+    }
+
+    Result requireWritable() const
+    {
+        if (readOnly) return {ErrorCode::TableReadOnly, "table " + path + " is open for reading only"};
+        if (broken)
+            return {ErrorCode::IoError, path +
+                                            ": an earlier change could not be put back; close the table and "
+                                            "open it again"};
+        return {};
     }
 
     Result requireOpen() const
@@ -442,9 +600,16 @@ struct Table::Impl
         return {};
     }
 
-    Result requireExclusive() const
+    // Open, and neither read-only nor stopped by a change that could not be put back.
+    Result requireChangeable() const
     {
         if (Result r = requireOpen(); !r) return r;
+        return requireWritable();
+    }
+
+    Result requireExclusive() const
+    {
+        if (Result r = requireChangeable(); !r) return r;
         if (!exclusive && !inMemory)
             return {ErrorCode::NeedExclAccess, "table " + path + " is not open exclusively"};
         return {};
@@ -462,7 +627,9 @@ struct Table::Impl
     {
         invalidate();
         if (!open) return;
-        if (editingState()) self.post();
+        // The master moved without its move posting this edit first (its own post): the edit
+        // stays in hand rather than being written to or dropped from the wrong master record.
+        if (editingState() && !self.post()) return;
         goFirst();
         fire(TableEvent::LayoutChanged);
         scrolled();
@@ -505,6 +672,12 @@ Result Table::create(const std::string& dbfPath, const TableSchema& schema, File
     DbfHeader header;
     if (Result r = DbfHeader::forSchema(schema, header); !r) return r;
     const std::string dir = directoryOf(dbfPath);
+    // A journal left by an earlier table of this name belongs to files that are gone; played back
+    // onto the new table it would wreck it.
+    const std::string staleJournal = findFileIgnoringCase(fs, tableBase(dbfPath) + ".jnl");
+    if (!staleJournal.empty()) {
+        if (Result r = fs.unlink(staleJournal); !r) return r;
+    }
     if (header.hasMemo()) {
         const std::string image =
             MemoFile::initialImage(MemoFile::Style::DBase4, fileNameOf(tableBase(dbfPath)));
@@ -587,21 +760,49 @@ Result Table::Impl::load(OpenMode mode)
     const std::string found = findFileIgnoringCase(*fs, path);
     if (found.empty()) return {ErrorCode::NoSuchTable, "table " + path + " not found"};
     path = found;
-    int handle = -1;
-    if (Result r = fs->open(path, FileAccess::ReadWrite, handle); !r) return r;
-    dbf = FileHandle(*fs, handle);
     journal.setTable(path);
-    // An unfinished change is only played back while nobody else has the table open: another
-    // holder may be in the middle of writing it.
-    if (fs->lock(handle, FileLock::Exclusive)) {
-        if (Result r = journal.recover(dbf.get(), companionFile(*fs, path, ".dbt")); !r) return r;
-        if (mode == OpenMode::Shared) {
-            if (Result r = fs->lock(handle, FileLock::Shared); !r) return r;
+    int handle = -1;
+    readOnly = mode == OpenMode::ReadOnly;
+    if (readOnly) {
+        if (Result r = fs->open(path, FileAccess::Read, handle); !r) return r;
+        dbf = FileHandle(*fs, handle);
+        if (!fs->lock(handle, FileLock::Shared))
+            return {ErrorCode::FileLocked, "table " + path + " is in use"};
+        // Waits for a writer's commit in progress; a journal still there after it is an
+        // interrupted change that only a writer may undo.
+        if (Result r = lockForCommit(FileLock::Shared); !r) return r;
+        const bool interrupted = journal.pending();
+        unlockCommit();
+        if (interrupted)
+            return {ErrorCode::FileLocked,
+                    "table " + path + " has an interrupted change to undo; open it for writing once"};
+    }
+    // Recovery comes before anything is read: finishing an interrupted pack puts new files in place
+    // of the ones just opened, and they are opened again then.
+    for (int attempt = 0; !readOnly; ++attempt) {
+        if (Result r = fs->open(path, FileAccess::ReadWrite, handle); !r) return r;
+        dbf = FileHandle(*fs, handle);
+        // An unfinished change is only played back while nobody else has the table open: another
+        // holder may be in the middle of writing it.
+        if (fs->lock(handle, FileLock::Exclusive)) {
+            bool replaced = false;
+            if (Result r = journal.recover(handle, companionFile(*fs, path, ".dbt"), replaced); !r)
+                return {r.code(), r.message() + "; the table stays closed until it can be repaired"};
+            if (replaced && attempt == 0) {
+                dbf.reset();
+                continue;
+            }
+            if (mode == OpenMode::Shared) {
+                if (Result r = fs->lock(handle, FileLock::Shared); !r) return r;
+            }
+        } else if (mode == OpenMode::Exclusive || !fs->lock(handle, FileLock::Shared)) {
+            return {ErrorCode::FileLocked, "table " + path + " is in use"};
         }
-    } else if (mode == OpenMode::Exclusive || !fs->lock(handle, FileLock::Shared)) {
-        return {ErrorCode::FileLocked, "table " + path + " is in use"};
+        break;
     }
     exclusive = mode == OpenMode::Exclusive;
+    broken = false;
+    if (Result r = fs->identity(handle, dbfIdentity); !r) return r;
 
     uint64_t fileSize = 0;
     if (Result r = fs->size(handle, fileSize); !r) return r;
@@ -614,6 +815,8 @@ Result Table::Impl::load(OpenMode mode)
     }
     if (Result r = DbfHeader::parse(start, fileSize, header); !r)
         return {r.code(), path + ": " + r.message()};
+    layoutHash =
+        Journal::layoutHashOf(std::string_view(start).substr(0, DbfHeader::storedHeaderLength(start)));
     codePage = std::make_unique<CodePage>(CodePage::nameForDriver(header.languageDriver));
     if (!codePage->isValid()) return {ErrorCode::UnknownTblType, path + ": code page not available"};
     codec = std::make_unique<RecordCodec>(header, *codePage);
@@ -628,7 +831,7 @@ Result Table::Impl::load(OpenMode mode)
             memo = std::make_unique<MemoFile>(*fs, header.version == DbfHeader::VersionDb3Memo
                                                        ? MemoFile::Style::DBase3
                                                        : MemoFile::Style::DBase4);
-            if (Result r = memo->open(dbtPath, true); !r) return r;
+            if (Result r = memo->open(dbtPath, !readOnly); !r) return r;
         }
     }
 
@@ -690,9 +893,14 @@ Result Table::Impl::writeMdxNow()
 
 void Table::Impl::closeFiles()
 {
+    // Another cursor may be recording a change in the shared journal right now; only a closer that
+    // holds the commit lock may remove the (then empty) journal.
+    unlockCommit();
+    const bool alone =
+        !readOnly && dbf.isOpen() && fs->lock(dbf.get(), FileLock::Exclusive, LockSlot::Commit);
+    journal.close(alone && !broken);
     memo.reset();
     dbf.reset();
-    journal.close();
 }
 
 Result Table::open(OpenMode mode)
@@ -733,14 +941,24 @@ Result Table::open(OpenMode mode)
 Result Table::close()
 {
     if (!d->open || d->inMemory) return {};
-    if (Result r = d->leaveRecord(); !r) return r;
+    const bool writable = d->requireWritable().isOk();
+    if (writable) {
+        if (Result r = d->leaveRecord(); !r) return r;
+    } else {
+        // Nothing may be written: what is not committed is dropped.
+        d->state = TableState::Browse;
+        d->discardPending();
+    }
     d->fire(TableEvent::BeforeClose);
     Result result = d->commit();
     d->batch = false;
-    if (result && (!d->mdxCurrent || d->tagSet.mdxFailed()) && !d->tagSet.empty()) result = d->writeMdxNow();
+    if (writable && result && (!d->mdxCurrent || d->tagSet.mdxFailed()) && !d->tagSet.empty())
+        result = d->writeMdxNow();
     d->closeFiles();
     d->open = false;
     d->exclusive = false;
+    d->readOnly = false;
+    d->broken = false;
     d->state = TableState::Inactive;
     d->data.clear();
     d->data.shrink_to_fit();
@@ -759,6 +977,11 @@ bool Table::isOpen() const
 bool Table::isExclusive() const
 {
     return d->open && d->exclusive;
+}
+
+bool Table::isReadOnly() const
+{
+    return d->open && d->readOnly;
 }
 
 bool Table::isInMemory() const
@@ -839,17 +1062,27 @@ const std::string& Table::tag() const
 
 bool Table::findKey(std::string_view value)
 {
-    if (!d->open || d->activeTag < 0 || !d->leaveRecord()) return false;
+    bool found = false;
+    return findKey(value, found) && found;
+}
+
+Result Table::findKey(std::string_view value, bool& found)
+{
+    found = false;
+    if (Result r = d->requireOpen(); !r) return r;
+    if (d->activeTag < 0) return {ErrorCode::NoSuchIndex, "no tag is active on " + d->path};
+    if (Result r = d->leaveRecord(); !r) return r;
     const Index& index = d->tagSet.index(d->activeTag);
     for (size_t pos = index.lowerBound(value); pos < index.size() && index.keyEquals(pos, value); ++pos) {
         const RecNo r = index.order()[pos];
         if (d->isVisible(r)) {
             d->placeAt(r, false, false);
             d->scrolled();
-            return true;
+            found = true;
+            return {};
         }
     }
-    return false;
+    return {};
 }
 
 bool Table::findNearest(std::string_view value)
@@ -988,7 +1221,7 @@ int64_t Table::currentRow() const
 
 Result Table::insert()
 {
-    if (Result r = d->requireOpen(); !r) return r;
+    if (Result r = d->requireChangeable(); !r) return r;
     if (Result r = d->leaveRecord(); !r) return r;
     if (!d->fire(TableEvent::BeforeInsert)) return {ErrorCode::Aborted};
     d->buffer.assign(d->recordLength(), ' ');
@@ -1006,7 +1239,7 @@ Result Table::insert()
 
 Result Table::edit()
 {
-    if (Result r = d->requireOpen(); !r) return r;
+    if (Result r = d->requireChangeable(); !r) return r;
     if (d->editingState()) return {};
     if (!d->validRecord(d->cur)) return {ErrorCode::NoCurrRec, "no current record to edit"};
     if (!d->fire(TableEvent::BeforeEdit)) return {ErrorCode::Aborted};
@@ -1020,7 +1253,7 @@ Result Table::edit()
 
 Result Table::post()
 {
-    if (Result r = d->requireOpen(); !r) return r;
+    if (Result r = d->requireChangeable(); !r) return r;
     if (!d->editingState()) return {};
     if (!d->fire(TableEvent::BeforePost)) return {ErrorCode::Aborted};
     const TableState was = d->state;
@@ -1029,6 +1262,7 @@ Result Table::post()
     const int64_t oldRow = d->visibleValid ? d->rowOf(d->editing) : -1;
     if (was == TableState::Insert && d->count() == 0xFFFFFFFEu)
         return {ErrorCode::InvalidParam, "table is full"};
+    if (!d->memosFit()) return {ErrorCode::InvalidParam, d->path + ": the memo file is full"};
 
     d->beginChanges();
     d->placeBufferMemos();
@@ -1090,7 +1324,7 @@ Result Table::cancel()
 
 Result Table::remove()
 {
-    if (Result r = d->requireOpen(); !r) return r;
+    if (Result r = d->requireChangeable(); !r) return r;
     if (d->state == TableState::Insert) return cancel();
     if (!d->validRecord(d->cur)) return {ErrorCode::NoCurrRec, "no current record to delete"};
     if (!d->fire(TableEvent::BeforeDelete)) return {ErrorCode::Aborted};
@@ -1140,7 +1374,8 @@ Result Table::refresh()
     const bool changed = fresher != d->data || fresh.recordCount != d->header.recordCount;
     d->rememberDbfStamp();
     if (d->memo) {
-        if (Result r = d->memo->open(findFileIgnoringCase(*d->fs, tableBase(d->path) + ".dbt"), true); !r)
+        if (Result r = d->memo->open(findFileIgnoringCase(*d->fs, tableBase(d->path) + ".dbt"), !d->readOnly);
+            !r)
             return r;
     }
     if (!changed) return {};
@@ -1159,7 +1394,7 @@ Result Table::refresh()
 
 Result Table::beginBatch()
 {
-    if (Result r = d->requireOpen(); !r) return r;
+    if (Result r = d->requireChangeable(); !r) return r;
     if (d->batch) return {ErrorCode::InvalidParam, "a batch is already open"};
     d->beginChanges();
     d->batch = true;
@@ -1178,6 +1413,65 @@ Result Table::commitBatch()
         d->fire(TableEvent::LayoutChanged);
     }
     return r;
+}
+
+Result Table::rollbackBatch()
+{
+    if (Result r = d->requireOpen(); !r) return r;
+    if (!d->batch) return {};
+    d->state = TableState::Browse;
+    d->bufferMemos.clear();
+    d->editing = NoRecord;
+    d->batch = false;
+    const int64_t oldRow = d->rowOf(d->cur);
+    d->discardPending();
+    d->keepPosition(oldRow);
+    d->fire(TableEvent::LayoutChanged);
+    d->scrolled();
+    return {};
+}
+
+Result Table::stageCommit(const std::string& superJournal, bool& changed)
+{
+    changed = false;
+    if (Result r = d->requireChangeable(); !r) return r;
+    if (Result r = d->leaveRecord(); !r) return r;
+    if (!d->hasPendingChanges()) {
+        d->pending = PendingChanges{};
+        d->batch = false;
+        return {};
+    }
+    changed = true;
+    d->batch = false;
+    Result r = d->stage(superJournal);
+    if (!r) {
+        d->keepPosition(0);
+        d->fire(TableEvent::LayoutChanged);
+    }
+    return r;
+}
+
+FileSystem& Table::fileSystem() const
+{
+    return *d->fs;
+}
+
+Result Table::applyStaged()
+{
+    return d->applyStaged();
+}
+
+Result Table::finishStaged()
+{
+    return d->finishStaged(true);
+}
+
+void Table::abandonStaged()
+{
+    if (!d->staged.active) return;
+    d->abandonStaged();
+    d->keepPosition(0);
+    d->fire(TableEvent::LayoutChanged);
 }
 
 // ---- fields ---------------------------------------------------------------------------------------
@@ -1211,14 +1505,28 @@ std::optional<bool> Table::logical(std::string_view field) const
 
 std::string Table::memo(std::string_view field) const
 {
+    std::string bytes;
+    if (!readMemo(field, bytes)) bytes.clear();
+    return bytes;
+}
+
+Result Table::readMemo(std::string_view field, std::string& bytes) const
+{
+    bytes.clear();
     const int f = fieldIndex(field);
+    if (f < 0) return {ErrorCode::NoSuchField, "no field " + std::string(field)};
+    if (d->header.fields[size_t(f)].type != FieldType::Memo)
+        return {ErrorCode::InvalidParam, "field " + std::string(field) + " is not a memo"};
     const std::string_view rec = d->currentBytes();
-    if (f < 0 || rec.empty() || d->header.fields[size_t(f)].type != FieldType::Memo) return {};
+    if (rec.empty()) return {ErrorCode::NoCurrRec, "no current record"};
     if (d->editingState()) {
         const auto it = d->bufferMemos.find(f);
-        if (it != d->bufferMemos.end()) return it->second;
+        if (it != d->bufferMemos.end()) {
+            bytes = it->second;
+            return {};
+        }
     }
-    return d->memoOf(rec, f);
+    return d->readMemoOf(rec, f, bytes);
 }
 
 bool Table::isBlank(std::string_view field) const
@@ -1273,6 +1581,8 @@ Result Table::setMemo(std::string_view field, std::string_view bytes)
     if (d->header.fields[size_t(f)].type != FieldType::Memo)
         return {ErrorCode::InvalidParam, "field " + std::string(field) + " is not a memo"};
     if (!d->inMemory && !d->memo) return {ErrorCode::Corrupt, d->path + ": memo file missing"};
+    if (bytes.size() > MemoFile::MaxLength)
+        return {ErrorCode::InvalidParam, "a memo holds at most 4 GiB; " + std::string(field) + " is longer"};
     d->bufferMemos[f] = std::string(bytes);
     return {};
 }
@@ -1299,6 +1609,16 @@ std::string Table::memoAt(RecNo recno, int fieldIndex) const
         d->header.fields[size_t(fieldIndex)].type != FieldType::Memo)
         return {};
     return d->memoOf(d->record(recno), fieldIndex);
+}
+
+Result Table::readMemoAt(RecNo recno, int fieldIndex, std::string& bytes) const
+{
+    bytes.clear();
+    if (!d->validRecord(recno)) return {ErrorCode::NoCurrRec, "no record " + std::to_string(recno)};
+    if (fieldIndex < 0 || size_t(fieldIndex) >= d->header.fields.size() ||
+        d->header.fields[size_t(fieldIndex)].type != FieldType::Memo)
+        return {ErrorCode::InvalidParam, "not a memo field"};
+    return d->readMemoOf(d->record(recno), fieldIndex, bytes);
 }
 
 bool Table::isDeletedAt(RecNo recno) const
@@ -1338,10 +1658,12 @@ const std::string& Table::filter() const
     return d->filterText;
 }
 
-void Table::setFiltered(bool on)
+Result Table::setFiltered(bool on)
 {
-    if (d->filtered == on) return;
-    if (d->open && !d->leaveRecord()) return;
+    if (d->filtered == on) return {};
+    if (d->open) {
+        if (Result r = d->leaveRecord(); !r) return r;
+    }
     d->filtered = on;
     if (d->open) {
         d->invalidate();
@@ -1349,6 +1671,7 @@ void Table::setFiltered(bool on)
         d->fire(TableEvent::LayoutChanged);
         d->scrolled();
     }
+    return {};
 }
 
 bool Table::filtered() const
@@ -1452,7 +1775,7 @@ bool Table::isDeleted() const
 
 Result Table::undelete()
 {
-    if (Result r = d->requireOpen(); !r) return r;
+    if (Result r = d->requireChangeable(); !r) return r;
     if (!d->validRecord(d->cur)) return {ErrorCode::NoCurrRec, "no current record to restore"};
     if (!d->deletedAt(d->cur))
         return {ErrorCode::NotDeleted, "record " + std::to_string(d->cur) + " is not deleted"};
@@ -1586,6 +1909,14 @@ Result Table::rename(const std::string& newBase)
     if (newBase.empty()) return {ErrorCode::InvalidParam, "no new name"};
     const std::string source = findFileIgnoringCase(*d->fs, d->path);
     if (source.empty()) return {ErrorCode::NoSuchTable, "table " + d->path + " not found"};
+    // The journal names the table's files: moved away from it, an interrupted change could never be
+    // completed, and the journal would meet whatever table takes the old name.
+    TableJournal journal(*d->fs);
+    journal.setTable(source);
+    if (journal.pending())
+        return {ErrorCode::FileLocked,
+                source + " has an interrupted change; open the table once to complete it"};
+    if (d->fs->exists(journal.path())) d->fs->unlink(journal.path());
     const std::string target =
         newBase.find('/') == std::string::npos && d->path.find('/') != std::string::npos
             ? directoryOf(d->path) + "/" + newBase

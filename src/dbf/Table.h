@@ -29,7 +29,12 @@ enum class TableState
 enum class OpenMode
 {
     Shared,
-    Exclusive
+    Exclusive,
+    // For reading only (queries, listings, a companion looking at a table): the files are opened
+    // read-only, nothing is ever written (no recovery, no .mdx or header update at close) and every
+    // change is refused with TableReadOnly. A table whose interrupted change still waits to be
+    // undone is refused (FileLocked) until a writer opens it.
+    ReadOnly
 };
 
 // Events a table reports. Before-events can refuse the operation: a hook returning false aborts it
@@ -89,6 +94,7 @@ public:
     Result close(); // posts a pending edit first; rewrites the .mdx when it is out of date
     bool isOpen() const;
     bool isExclusive() const;
+    bool isReadOnly() const;
     bool isInMemory() const;
     TableState state() const;
 
@@ -111,6 +117,9 @@ public:
     // value (eof when none). Numeric tags take the value as a decimal number text.
     bool findKey(std::string_view value);
     bool findNearest(std::string_view value);
+    // findKey that tells a failed post of the record being edited (returned; nothing moved) from
+    // a key that is not there (Ok, found false).
+    Result findKey(std::string_view value, bool& found);
 
     // ---- navigation ----------------------------------------------------------------------------
     // Moving off a record that is being edited or inserted posts it first; if that post fails the
@@ -149,6 +158,12 @@ public:
     // crash before it). Used by bulk writers such as the synthetic book generator.
     Result beginBatch();
     Result commitBatch();
+    // Drops every change of the open batch (the table shows the committed content again) and ends
+    // the batch. Changes over several tables go through dbf::Transaction (Transaction.h).
+    Result rollbackBatch();
+    // After a change failed and its files could not even be put back (the disk went away), every
+    // further change is refused (IoError) until the table is closed and opened again, which
+    // completes the undo from the journal.
 
     // ---- fields of the current record (or of the record being edited/inserted) ----------------
     // Reading an unknown field gives an empty value; writing one returns NoSuchField.
@@ -156,19 +171,26 @@ public:
     int64_t integer(std::string_view field) const;             // 0 when blank or not a number
     std::optional<bool> logical(std::string_view field) const; // nullopt = never set
     // The memo's bytes exactly as stored (blobs, or text kept as given). Memo *text* in the table's
-    // code page goes through text()/setText() instead, which convert it like any text field.
+    // code page goes through text()/setText() instead, which convert it like any text field. A
+    // memo that cannot be read gives "" here; callers that must tell that from an empty memo (a
+    // stored file being copied) use readMemo.
     std::string memo(std::string_view field) const;
+    // The memo's bytes, or the failure to read them (Corrupt: it points outside the memo file or
+    // its length makes no sense; IoError).
+    Result readMemo(std::string_view field, std::string& bytes) const;
     bool isBlank(std::string_view field) const;
 
     Result setText(std::string_view field, std::string_view value); // cut to the field width
     Result setInteger(std::string_view field, int64_t value);
     Result setLogical(std::string_view field, std::optional<bool> value);
+    // Memos longer than the format holds (4 GiB) are refused with InvalidParam.
     Result setMemo(std::string_view field, std::string_view bytes);
     Result clearField(std::string_view field);
 
     // Reading any visible record without moving the cursor (models, reports, SQL).
     std::string textAt(RecNo recno, int fieldIndex) const;
     std::string memoAt(RecNo recno, int fieldIndex) const;
+    Result readMemoAt(RecNo recno, int fieldIndex, std::string& bytes) const;
     bool isDeletedAt(RecNo recno) const;
     // The field's bytes exactly as the record holds them (the table's code page, blank padded; a
     // memo field's block reference), for scans that decode each distinct value once. Valid until
@@ -180,14 +202,17 @@ public:
     // filter stays when it is refused. Takes effect while filtered() is on.
     Result setFilter(std::string_view expression);
     const std::string& filter() const;
-    void setFiltered(bool on);
+    // Fails (and changes nothing) when the record being edited cannot be posted.
+    Result setFiltered(bool on);
     bool filtered() const;
     void setFilterCaseInsensitive(bool on);
     bool filterCaseInsensitive() const;
 
     // ---- master-detail link -------------------------------------------------------------------
     // While linked this table shows only the records whose field equals the master's current value
-    // of the same field, and follows the master as it moves. nullptr cuts the link.
+    // of the same field, and follows the master as it moves. nullptr cuts the link. Before the
+    // master moves off its record, a detail record being edited is posted; if that fails the
+    // master does not move and its move returns the failure.
     Result setMaster(Table* master, std::string_view field = "ISZ");
     Table* master() const;
     const std::string& masterField() const;
@@ -205,10 +230,21 @@ public:
     Result pack();          // needs exclusive access
     Result reindex();       // needs exclusive access; rebuilds every tag and the .mdx
     // Renames the closed table's file set to newBase + ".dbf"/".dbt"/".mdx" (same folder unless
-    // newBase holds a folder) and points the table at it.
+    // newBase holds a folder) and points the table at it. Refused (FileLocked) while an interrupted
+    // change waits in the table's journal: open the table once to complete it.
     Result rename(const std::string& newBase);
 
 private:
+    friend class Transaction;
+    // The steps of a commit spread over several tables (Transaction drives them, see ChangeWriter):
+    // stage records the undo journal naming the transaction's super-journal, applyStaged writes the
+    // files, finishStaged retires the journal, abandonStaged puts files and memory back.
+    Result stageCommit(const std::string& superJournal, bool& changed);
+    Result applyStaged();
+    Result finishStaged();
+    void abandonStaged();
+    FileSystem& fileSystem() const;
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -1,6 +1,10 @@
 #include "TableJournal.h"
 
+#include "DbfHeader.h"
+#include "SuperJournal.h"
 #include "TablePaths.h"
+
+#include <algorithm>
 
 namespace dbf {
 
@@ -40,18 +44,72 @@ Result TableJournal::retire()
     return m_fs.sync(m_file.get());
 }
 
-void TableJournal::close()
+void TableJournal::close(bool mayRemove)
 {
     if (!m_file.isOpen()) return;
     m_file.reset();
+    if (!mayRemove) return;
     // Only an empty journal is removed; an unfinished one stays for the next open.
     uint64_t size = 1;
     int64_t mtime = 0;
     if (m_fs.stat(m_path, size, mtime) && size == 0) m_fs.unlink(m_path);
 }
 
-Result TableJournal::recover(int dbf, const std::string& dbtPath)
+namespace {
+
+// The hash of the field descriptors of the .dbf open as handle; 0 when it cannot be read.
+uint64_t layoutHashOfFile(FileSystem& fs, int handle)
 {
+    std::string prefix(DbfHeader::PrefixSize, '\0');
+    if (!fs.readExact(handle, 0, prefix.data(), prefix.size())) return 0;
+    std::string header(DbfHeader::storedHeaderLength(prefix), '\0');
+    if (header.size() <= prefix.size() || !fs.readExact(handle, 0, header.data(), header.size())) return 0;
+    return Journal::layoutHashOf(header);
+}
+
+uint64_t layoutHashOfFile(FileSystem& fs, const std::string& path)
+{
+    int handle = -1;
+    if (!fs.open(path, FileAccess::Read, handle)) return 0;
+    FileHandle file(fs, handle);
+    return layoutHashOfFile(fs, handle);
+}
+
+} // namespace
+
+bool TableJournal::belongsHere(const Journal& journal, int dbf)
+{
+    if (journal.layoutHash == 0) return true; // written before journals named their table
+    if (journal.kind == Journal::Kind::Renames) {
+        if (journal.renames.empty()) return true;
+        // The new .dbf is still waiting under its temporary name, or already in place.
+        const auto inFolder = [&](const std::string& name) {
+            return name.find('/') == std::string::npos ? m_dir + "/" + name : name;
+        };
+        const std::string from = inFolder(journal.renames.back().first);
+        const std::string to = inFolder(journal.renames.back().second);
+        return layoutHashOfFile(m_fs, m_fs.exists(from) ? from : to) == journal.layoutHash;
+    }
+    if (layoutHashOfFile(m_fs, dbf) != journal.layoutHash) return false;
+    uint64_t id = 0;
+    if (journal.dbfIdentity == 0 || (m_fs.identity(dbf, id) && id == journal.dbfIdentity)) return true;
+    // A copy of the table (restored, moved to another disk) has another identity; it still fits
+    // when its size is one the interrupted change can have left.
+    uint64_t size = 0;
+    return m_fs.size(dbf, size) && size >= std::min(journal.dbfSize, journal.newDbfSize) &&
+           size <= std::max(journal.dbfSize, journal.newDbfSize);
+}
+
+bool TableJournal::pending()
+{
+    uint64_t size = 0;
+    int64_t mtime = 0;
+    return m_fs.exists(m_path) && m_fs.stat(m_path, size, mtime) && size > 0;
+}
+
+Result TableJournal::recover(int dbf, const std::string& dbtPath, bool& replaced)
+{
+    replaced = false;
     if (!m_fs.exists(m_path)) return {};
     int handle = -1;
     if (Result r = m_fs.open(m_path, FileAccess::ReadWrite, handle); !r) return r;
@@ -64,12 +122,23 @@ Result TableJournal::recover(int dbf, const std::string& dbtPath)
     std::string bytes(size, '\0');
     if (Result r = m_fs.readExact(handle, 0, bytes.data(), bytes.size()); !r) return r;
     Journal journal;
-    if (Journal::decode(bytes, journal)) {
+    std::string superPath;
+    if (Journal::decode(bytes, journal) && belongsHere(journal, dbf)) {
+        if (!journal.superJournal.empty()) superPath = m_dir + "/" + journal.superJournal;
         if (journal.kind == Journal::Kind::Renames) {
             if (Result r = journal.finishRenames(m_fs, m_dir); !r) return r;
-        } else {
+            replaced = true;
+        } else if (superPath.empty() || !SuperJournal::isCommitted(m_fs, superPath)) {
             FileHandle dbt;
-            if (journal.dbtSize > 0 && m_fs.exists(dbtPath)) {
+            bool dbtImages = journal.dbtSize > 0;
+            for (const Journal::Image& image : journal.images)
+                dbtImages = dbtImages || image.file == Journal::FileId::Dbt;
+            if (dbtImages) {
+                // Undoing the records without the memo file would leave them pointing at memos
+                // that are not there: the journal waits until the file is back.
+                if (!m_fs.exists(dbtPath))
+                    return {ErrorCode::Corrupt,
+                            "cannot undo an interrupted change: " + dbtPath + " is missing"};
                 int dbtHandle = -1;
                 if (Result r = m_fs.open(dbtPath, FileAccess::ReadWrite, dbtHandle); !r) return r;
                 dbt = FileHandle(m_fs, dbtHandle);
@@ -78,7 +147,9 @@ Result TableJournal::recover(int dbf, const std::string& dbtPath)
         }
     }
     if (Result r = m_fs.truncate(handle, 0); !r) return r;
-    return m_fs.sync(handle);
+    if (Result r = m_fs.sync(handle); !r) return r;
+    if (!superPath.empty()) SuperJournal::removeWhenUnused(m_fs, superPath);
+    return {};
 }
 
 } // namespace dbf

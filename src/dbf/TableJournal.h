@@ -21,15 +21,27 @@ public:
     Result record(const Journal& journal);
     // Empties the journal durably: the change it described is complete (or undone).
     Result retire();
-    // Closes the file and removes it when nothing is left in it.
-    void close();
+    // Closes the file and, when mayRemove (no other writer can be recording a change now), removes
+    // it when nothing is left in it.
+    void close(bool mayRemove = true);
 
     // Plays back a complete journal found on disk (undo onto the open .dbf and the .dbt at dbtPath,
-    // or the pending renames) and empties it. A missing, empty or torn journal changes nothing.
-    Result recover(int dbf, const std::string& dbtPath);
+    // or the pending renames) and empties it. A missing, empty or torn journal changes nothing; so
+    // does a member of a transaction whose super-journal says committed. A journal that belongs to
+    // another table (other fields, another file) is dropped unplayed. replaced: the renames put
+    // new files in place of the open .dbf, which the caller must open again. A journal that could
+    // not be played back completely stays for the next try.
+    Result recover(int dbf, const std::string& dbtPath, bool& replaced);
+
+    // A complete journal waits on disk to be played back.
+    bool pending();
+    const std::string& path() const { return m_path; }
+    const std::string& dir() const { return m_dir; }
 
 private:
     Result open();
+    // Whether journal belongs to the table whose .dbf is open as dbf.
+    bool belongsHere(const Journal& journal, int dbf);
 
     FileSystem& m_fs;
     std::string m_path;

@@ -389,3 +389,173 @@ TEST_F(FaultInjectionTest, FullDiskAtSeveralPointsLeavesTheEarlierContent)
 }
 
 } // namespace
+
+namespace {
+
+// Leaves a change half written with its journal on disk, as a crash in the middle of it would:
+// the disk goes away from the k-th changing operation of an edit on.
+void leaveInterruptedEdit(const std::string& path, int k)
+{
+    FaultyFileSystem fs;
+    Table table(&fs);
+    table.setFileName(path);
+    table.setTagDefinitions(bookSchema().tags);
+    ASSERT_TRUE(table.open());
+    fs.failChangingOperationsFrom(k);
+    ASSERT_FALSE(editRecord(table));
+}
+
+uint64_t fileSize(const std::string& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+// Restores the working folder a test changed.
+class WorkingFolder
+{
+public:
+    WorkingFolder() : m_saved(std::filesystem::current_path()) {}
+    ~WorkingFolder() { std::filesystem::current_path(m_saved); }
+    const std::filesystem::path& saved() const { return m_saved; }
+
+private:
+    std::filesystem::path m_saved;
+};
+
+} // namespace
+
+// A pack interrupted at any step is completed (or forgotten) before the table is read, whichever
+// folder the next program runs in; the reopened table then takes posts into its live files.
+TEST_F(FaultInjectionTest, InterruptedPackIsCompletedBeforeTheTableIsRead)
+{
+    restoreBaseline();
+    {
+        Table table;
+        table.setFileName(path);
+        ASSERT_TRUE(table.open(OpenMode::Exclusive));
+        ASSERT_TRUE(table.pack());
+    }
+    const std::vector<Row> packed = snapshotOf(path);
+    ASSERT_NE(packed, before);
+    const WorkingFolder folder;
+    for (const bool fromAnotherFolder : {false, true}) {
+        for (int k = 1;; ++k) {
+            ASSERT_LT(k, 200) << "pack never finished";
+            restoreBaseline();
+            std::filesystem::current_path(dir.path());
+            bool faulted = false;
+            {
+                FaultyFileSystem fs;
+                Table table(&fs);
+                table.setFileName("Fault.dbf");
+                ASSERT_TRUE(table.open(OpenMode::Exclusive));
+                fs.failChangingOperationsFrom(k);
+                table.pack();
+                faulted = fs.faultHappened();
+            }
+            if (fromAnotherFolder) std::filesystem::current_path(folder.saved());
+            const std::string where = (fromAnotherFolder ? "from another folder" : "from the same folder") +
+                                      std::string(", disk gone at ") + std::to_string(k);
+            Table table;
+            table.setFileName(fromAnotherFolder ? path : "Fault.dbf");
+            table.setTagDefinitions(bookSchema().tags);
+            const Result opened = table.open();
+            ASSERT_TRUE(opened) << where << ": " << opened.toString();
+            std::vector<Row> rows = snapshot(table);
+            EXPECT_TRUE(rows == before || rows == packed) << where;
+            ASSERT_TRUE(table.insert());
+            ASSERT_TRUE(table.setText("ISZ", "UTANA"));
+            ASSERT_TRUE(table.setMemo("LEIR", memoFor(77)));
+            ASSERT_TRUE(table.post()) << where;
+            ASSERT_TRUE(table.close());
+            rows.push_back({"UTANA", 0, "", false, memoFor(77)});
+            EXPECT_EQ(snapshotOf(path), rows) << where << ": the post went astray";
+            std::filesystem::current_path(folder.saved());
+            if (!faulted) break;
+        }
+    }
+}
+
+// A journal only ever plays back onto the table it was written for.
+TEST_F(FaultInjectionTest, JournalIsTiedToItsTable)
+{
+    const std::string journal = dir.file("Fault.jnl");
+    const auto interrupted = [&] {
+        restoreBaseline();
+        leaveInterruptedEdit(path, 9);
+        ASSERT_GT(fileSize(journal), 0u) << "no interrupted change to work with";
+    };
+    // A new table of the same name does not inherit the old one's journal.
+    interrupted();
+    for (const char* ext : {".dbf", ".dbt", ".mdx"})
+        std::filesystem::remove(dir.file(std::string("Fault") + ext));
+    ASSERT_TRUE(Table::create(path, bookSchema()));
+    {
+        Table table;
+        table.setFileName(path);
+        ASSERT_TRUE(table.open());
+        appendRecord(table, "UJ", 1);
+    }
+    std::vector<Row> rows = snapshotOf(path);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].isz, "UJ");
+
+    // A journal beside a table of other fields (copied, or left from a table long gone) is not
+    // played back onto it.
+    interrupted();
+    const std::string other = dir.file("Other.dbf");
+    TableSchema otherSchema = bookSchema();
+    otherSchema.fields[2].length = 40;
+    ASSERT_TRUE(Table::create(other, otherSchema));
+    {
+        Table table;
+        table.setFileName(other);
+        ASSERT_TRUE(table.open());
+        appendRecord(table, "MAS", 2, "cím");
+    }
+    const std::string otherBytes = readBytes(other);
+    std::filesystem::copy_file(journal, dir.file("Other.jnl"));
+    rows = snapshotOf(other);
+    EXPECT_EQ(readBytes(other), otherBytes) << "a foreign journal was played back";
+
+    // Renaming would part the table from its journal: refused until an open completes the change.
+    interrupted();
+    Table table;
+    table.setFileName(path);
+    EXPECT_EQ(table.rename("Renamed").code(), ErrorCode::FileLocked);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(snapshotOf(path), before);
+    EXPECT_TRUE(table.rename("Renamed"));
+    EXPECT_EQ(snapshotOf(dir.file("Renamed.dbf")), before);
+}
+
+// When a change fails and even putting it back fails, only the journal knows the way back: the
+// table must not write again (a new journal would replace the only undo copy) until a reopen
+// has played it back.
+TEST_F(FaultInjectionTest, TableRefusesWritesAfterAFailedUndoUntilReopened)
+{
+    for (const int k : {7, 9, 10}) {
+        restoreBaseline();
+        FaultyFileSystem fs;
+        auto table = std::make_unique<Table>(&fs);
+        table->setFileName(path);
+        table->setTagDefinitions(bookSchema().tags);
+        ASSERT_TRUE(table->open());
+        fs.failChangingOperationsFrom(k);
+        ASSERT_FALSE(editRecord(*table));
+        fs.clearFaults();
+        ASSERT_TRUE(table->cancel());
+        ASSERT_TRUE(table->gotoRecord(4));
+        EXPECT_EQ(table->edit().code(), ErrorCode::IoError) << "disk gone at " << k;
+        EXPECT_EQ(table->remove().code(), ErrorCode::IoError) << "disk gone at " << k;
+        EXPECT_TRUE(table->close());
+        ASSERT_TRUE(table->open()) << "a reopen plays the journal back";
+        EXPECT_EQ(snapshot(*table), before) << "disk gone at " << k;
+        ASSERT_TRUE(table->gotoRecord(4));
+        ASSERT_TRUE(table->remove()) << "writable again";
+        table.reset();
+        EXPECT_TRUE(snapshotOf(path)[3].deleted);
+    }
+}
