@@ -107,9 +107,36 @@ bool TableJournal::pending()
     return m_fs.exists(m_path) && m_fs.stat(m_path, size, mtime) && size > 0;
 }
 
+void TableJournal::removeOrphanSuperJournals()
+{
+    // A transaction that died before its members recorded their journals, or after they retired
+    // them, leaves its super-journal behind. One that names this table cannot be in use while
+    // this table is held alone, so it may go once no member journal refers to it.
+    std::vector<std::string> names;
+    if (!m_fs.list(m_dir, names)) return;
+    const std::string own = fileNameOf(m_path);
+    for (const std::string& name : names) {
+        if (name.size() < 5 || name.compare(name.size() - 5, 5, ".sjnl") != 0) continue;
+        const std::string superPath = m_dir + "/" + name;
+        std::string bytes;
+        int handle = -1;
+        if (!m_fs.open(superPath, FileAccess::Read, handle)) continue;
+        FileHandle file(m_fs, handle);
+        uint64_t size = 0;
+        if (!m_fs.size(handle, size) || size > (uint64_t(1) << 20)) continue;
+        bytes.resize(size);
+        SuperJournal super;
+        if (!m_fs.readExact(handle, 0, bytes.data(), bytes.size()) || !SuperJournal::decode(bytes, super))
+            continue;
+        if (std::find(super.members.begin(), super.members.end(), own) != super.members.end())
+            SuperJournal::removeWhenUnused(m_fs, superPath);
+    }
+}
+
 Result TableJournal::recover(int dbf, const std::string& dbtPath, bool& replaced)
 {
     replaced = false;
+    removeOrphanSuperJournals();
     if (!m_fs.exists(m_path)) return {};
     int handle = -1;
     if (Result r = m_fs.open(m_path, FileAccess::ReadWrite, handle); !r) return r;

@@ -40,6 +40,7 @@ public:
 
 private:
     Result open();
+    void removeOrphanSuperJournals();
     // Whether journal belongs to the table whose .dbf is open as dbf.
     bool belongsHere(const Journal& journal, int dbf);
 

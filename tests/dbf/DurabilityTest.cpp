@@ -2,6 +2,7 @@
 
 #include "dbf/FaultyFileSystem.h"
 #include "dbf/Table.h"
+#include "dbf/Transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -557,5 +558,174 @@ TEST_F(FaultInjectionTest, TableRefusesWritesAfterAFailedUndoUntilReopened)
         ASSERT_TRUE(table->remove()) << "writable again";
         table.reset();
         EXPECT_TRUE(snapshotOf(path)[3].deleted);
+    }
+}
+
+// A transaction over two tables fails at every step in turn (one failure, or the disk gone from
+// then on): afterwards both tables hold all of it or none of it, in memory and after a reopen.
+TEST_F(FaultInjectionTest, TransactionOverTwoTablesIsAllOrNothing)
+{
+    const std::string items = dir.file("Tetel.dbf");
+    ASSERT_TRUE(Table::create(items, bookSchema()));
+    {
+        Table table;
+        table.setFileName(items);
+        ASSERT_TRUE(table.open());
+        appendRecord(table, "T1", 1);
+        appendRecord(table, "T2", 2);
+    }
+    std::map<std::string, std::string> itemBaseline;
+    for (const char* ext : {".dbf", ".dbt", ".mdx"})
+        itemBaseline[ext] = readBytes(dir.file(std::string("Tetel") + ext));
+    const std::vector<Row> itemsBefore = snapshotOf(items);
+    const auto restoreBoth = [&] {
+        restoreBaseline();
+        for (const auto& [ext, bytes] : itemBaseline)
+            writeBytes(dir.file("Tetel" + ext), bytes);
+    };
+    const auto change = [](Table& book, Table& lines) -> Result {
+        Transaction tx;
+        if (Result r = tx.add(book); !r) return r;
+        if (Result r = tx.add(lines); !r) return r;
+        if (Result r = appendWithMemo(book); !r) return r;
+        if (Result r = editRecord(book); !r) return r;
+        if (Result r = appendWithMemo(lines); !r) return r;
+        if (Result r = lines.gotoRecord(1); !r) return r;
+        if (Result r = lines.remove(); !r) return r;
+        return tx.commit();
+    };
+    const auto openBoth = [&](FileSystem* fs, std::unique_ptr<Table>& book, std::unique_ptr<Table>& lines) {
+        book = std::make_unique<Table>(fs);
+        lines = std::make_unique<Table>(fs);
+        book->setFileName(path);
+        lines->setFileName(items);
+        ASSERT_TRUE(book->open());
+        ASSERT_TRUE(lines->open());
+    };
+    restoreBoth();
+    {
+        std::unique_ptr<Table> book, lines;
+        openBoth(nullptr, book, lines);
+        ASSERT_TRUE(change(*book, *lines));
+    }
+    const std::vector<Row> bookWhole = snapshotOf(path), itemsWhole = snapshotOf(items);
+    ASSERT_NE(itemsWhole, itemsBefore);
+
+    for (const bool diskGone : {false, true}) {
+        for (int k = 1;; ++k) {
+            ASSERT_LT(k, 300) << "the transaction never finished";
+            restoreBoth();
+            FaultyFileSystem fs;
+            std::unique_ptr<Table> book, lines;
+            openBoth(&fs, book, lines);
+            if (diskGone)
+                fs.failChangingOperationsFrom(k);
+            else
+                fs.failChangingOperation(k);
+            const Result result = change(*book, *lines);
+            const bool faulted = fs.faultHappened();
+            const std::string where = std::string(diskGone ? "disk gone at " : "failure ") +
+                                      std::to_string(k) + ": " + result.toString();
+            if (!diskGone && !result) {
+                EXPECT_EQ(snapshot(*book), before) << where << ": memory";
+                EXPECT_EQ(snapshot(*lines), itemsBefore) << where << ": memory";
+            }
+            if (!diskGone) fs.clearFaults();
+            book.reset();
+            lines.reset();
+            const std::vector<Row> bookAfter = snapshotOf(path), itemsAfter = snapshotOf(items);
+            const bool none = bookAfter == before && itemsAfter == itemsBefore;
+            const bool all = bookAfter == bookWhole && itemsAfter == itemsWhole;
+            EXPECT_TRUE(none || all) << where << ": half a transaction";
+            if (result) EXPECT_TRUE(all) << where << ": reported as committed";
+            if (!result && !diskGone) EXPECT_TRUE(none) << where << ": reported as failed";
+            if (!faulted) break;
+        }
+    }
+}
+
+// The writer of the transaction test: each transaction appends record n to both tables and
+// changes an earlier record of the second; the parent hears what is committed.
+[[noreturn]] void runTransactionWriter(const std::string& book, const std::string& items, int out,
+                                       unsigned seed)
+{
+    std::mt19937 random(seed);
+    Table a, b;
+    a.setFileName(book);
+    b.setFileName(items);
+    if (!a.open() || !b.open()) _exit(2);
+    for (int64_t n = a.physicalCount() + 1;; ++n) {
+        Transaction tx;
+        if (!tx.add(a) || !tx.add(b)) _exit(3);
+        for (Table* table : {&a, &b}) {
+            if (!table->insert() || !table->setText("ISZ", "R" + std::to_string(n)) ||
+                !table->setInteger("FOSZ", n) || !table->setMemo("LEIR", memoFor(n)) || !table->post())
+                _exit(4);
+        }
+        if (n > 1 && (!b.gotoRecord(RecNo(1 + random() % (n - 1))) || !b.edit() ||
+                      !b.setText("CIM", "T" + std::to_string(n)) || !b.post()))
+            _exit(5);
+        if (!tx.commit()) _exit(6);
+        const std::string text = "committed " + std::to_string(n) + "\n";
+        if (write(out, text.data(), text.size()) != ssize_t(text.size())) _exit(7);
+    }
+}
+
+TEST(DurabilityTest, TransactionsSurviveAKillAllOrNothing)
+{
+    TempDir dir;
+    const std::string book = dir.file("Konyv.dbf"), items = dir.file("Tetel.dbf");
+    ASSERT_TRUE(Table::create(book, bookSchema()));
+    ASSERT_TRUE(Table::create(items, bookSchema()));
+    std::mt19937 random(20261215);
+    int64_t committed = 0;
+    for (int round = 0; round < 25; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            runTransactionWriter(book, items, pipeFds[1], random());
+        }
+        close(pipeFds[1]);
+        FILE* in = fdopen(pipeFds[0], "r");
+        const int wantLines = 1 + int(random() % 8);
+        char line[128];
+        long long n = 0;
+        for (int lines = 0; lines < wantLines && std::fgets(line, sizeof line, in); ++lines) {
+            if (std::sscanf(line, "committed %lld", &n) == 1) committed = n;
+        }
+        usleep(useconds_t(random() % 4000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, code " << WEXITSTATUS(status);
+        while (std::fgets(line, sizeof line, in)) {
+            if (std::sscanf(line, "committed %lld", &n) == 1) committed = n;
+        }
+        fclose(in);
+
+        const std::vector<Row> a = snapshotOf(book), b = snapshotOf(items);
+        ASSERT_EQ(a.size(), b.size()) << "round " << round << ": half a transaction";
+        ASSERT_GE(int64_t(a.size()), committed) << "round " << round << " lost a committed transaction";
+        ASSERT_LE(int64_t(a.size()), committed + 1) << "round " << round;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const int64_t n = int64_t(i) + 1;
+            for (const Row* row : {&a[i], &b[i]}) {
+                ASSERT_EQ(row->isz, "R" + std::to_string(n)) << "round " << round;
+                ASSERT_EQ(row->memo, memoFor(n)) << "round " << round << " record " << n;
+            }
+            // The second table's edits come from the transactions that were kept, never later ones.
+            if (!b[i].cim.empty())
+                ASSERT_LE(std::stoll(b[i].cim.substr(1)), int64_t(a.size())) << "round " << round;
+        }
+        committed = int64_t(a.size());
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        for (const std::string& name : names)
+            EXPECT_EQ(name.find(".sjnl"), std::string::npos)
+                << "round " << round << ": " << name << " left behind";
     }
 }
