@@ -161,9 +161,14 @@ void AttachedFiles::saveStored(dbf::Table& stored)
     const QString target =
         ui::services().saveFileName(tr("Fájl mentése"), proposed, FileType::chooserFilter());
     if (target.isEmpty()) return;
+    // A stored file that cannot be read must not be saved as an empty one.
+    std::string bytes;
+    if (const dbf::Result read = stored.readMemo("ALL", bytes); !read) {
+        ui::showEngineError(read, tr("Hiba történt:"));
+        return;
+    }
     // Through a temporary file, so a failed write never leaves half a document under the chosen name.
     QSaveFile file(target);
-    const std::string bytes = stored.memo("ALL");
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
         ui::services().message(

@@ -31,8 +31,11 @@ bool copyRows(dbf::Table& from, dbf::Table& to, const std::string& number,
         if (result) result = to.setText("ISZ", number);
         for (const char* field : textFields)
             if (result) result = to.setText(field, from.text(field));
-        for (const char* field : memoFields)
-            if (result) result = to.setMemo(field, from.memo(field));
+        for (const char* field : memoFields) {
+            std::string bytes; // a memo that cannot be read is an error, never an empty copy
+            if (result) result = from.readMemo(field, bytes);
+            if (result) result = to.setMemo(field, bytes);
+        }
         if (linked && result) result = to.setLogical("ATM", false);
         if (result) result = to.post();
         if (!result) {

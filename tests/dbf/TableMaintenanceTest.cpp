@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace dbf;
 using namespace dbf::test;
@@ -88,6 +89,77 @@ TEST_F(TableMaintenanceTest, SecondCursorCannotOverwriteRecordsItHasNotSeen)
     EXPECT_EQ(check.text("ISZ"), "első");
     ASSERT_TRUE(check.gotoRecord(7));
     EXPECT_EQ(check.text("ISZ"), "második");
+}
+
+// Two writers on one table (cursors here, programs in the field) never write over what the other
+// committed since they read it: records, memo blocks and in-place edits alike.
+TEST_F(TableMaintenanceTest, WritersNeverOverwriteEachOthersCommits)
+{
+    const struct
+    {
+        const char* what;
+        std::function<Result(Table&)> change; // on record 2
+    } cases[] = {
+        {"memo", [](Table& t) { return t.setMemo("LEIR", "from " + t.fileName()); }},
+        {"field", [](Table& t) { return t.setText("CIM", "cím"); }},
+    };
+    for (const auto& c : cases) {
+        Table first, second;
+        openTable(first);
+        openTable(second);
+        for (Table* t : {&first, &second}) {
+            ASSERT_TRUE(t->setTag(""));
+            ASSERT_TRUE(t->gotoRecord(2));
+            ASSERT_TRUE(t->edit());
+            ASSERT_TRUE(c.change(*t));
+        }
+        ASSERT_TRUE(first.post()) << c.what;
+        EXPECT_EQ(second.post().code(), ErrorCode::FileLocked)
+            << c.what << ": the second writer saw stale data";
+        ASSERT_TRUE(second.cancel());
+        ASSERT_TRUE(second.refresh());
+        ASSERT_TRUE(second.gotoRecord(3));
+        ASSERT_TRUE(second.edit());
+        ASSERT_TRUE(second.setMemo("LEIR", "third"));
+        ASSERT_TRUE(second.post()) << c.what << ": after a refresh the second writer goes on";
+        ASSERT_TRUE(first.close());
+        ASSERT_TRUE(second.close());
+        Table check;
+        openTable(check);
+        ASSERT_TRUE(check.setTag(""));
+        ASSERT_TRUE(check.gotoRecord(2));
+        EXPECT_EQ(check.memo("LEIR"), "from " + path)
+            << c.what << ": the first writer's memo (from the first case on)";
+        ASSERT_TRUE(check.gotoRecord(3));
+        EXPECT_EQ(check.memo("LEIR"), "third") << c.what;
+        ASSERT_TRUE(check.gotoRecord(1));
+        EXPECT_EQ(check.memo("LEIR"), "jegyzet 1") << c.what;
+    }
+}
+
+// A read-only cursor reads and writes nothing, not even a stale index or header flag at close.
+TEST_F(TableMaintenanceTest, ReadOnlyOpenWritesNothing)
+{
+    std::filesystem::remove(dir.file("Partner.mdx")); // stale index: a writer would rebuild it at close
+    const std::string dbfBefore = readBytes(path), dbtBefore = readBytes(dir.file("Partner.dbt"));
+    Table reader;
+    openTable(reader, OpenMode::ReadOnly);
+    EXPECT_TRUE(reader.isReadOnly());
+    EXPECT_EQ(reader.physicalCount(), 5);
+    ASSERT_TRUE(reader.setTag("FOSZ"));
+    EXPECT_EQ(reader.text("ISZ"), "P5");
+    EXPECT_EQ(reader.memo("LEIR"), "jegyzet 5");
+    for (const auto& [what, code] :
+         std::vector<std::pair<std::string, ErrorCode>>{{"insert", reader.insert().code()},
+                                                        {"edit", reader.edit().code()},
+                                                        {"remove", reader.remove().code()},
+                                                        {"pack", reader.pack().code()},
+                                                        {"batch", reader.beginBatch().code()}})
+        EXPECT_EQ(code, ErrorCode::TableReadOnly) << what;
+    ASSERT_TRUE(reader.close());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Partner.mdx")));
+    EXPECT_EQ(readBytes(path), dbfBefore);
+    EXPECT_EQ(readBytes(dir.file("Partner.dbt")), dbtBefore);
 }
 
 TEST_F(TableMaintenanceTest, PackDropsDeletedRecordsAndKeepsMemos)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <vector>
 
 using namespace dbf;
@@ -290,6 +292,39 @@ TEST_F(TableTest, MovingOffAnEditedRecordPostsIt)
     EXPECT_EQ(table.text("CIM"), "");
 }
 
+// Every operation that moves off an edited record returns the failure of its post and stays put.
+TEST_F(TableTest, MovesReturnAFailedPost)
+{
+    appendRecord(table, "A", 1);
+    appendRecord(table, "B", 2);
+    ASSERT_TRUE(table.setFilter("FOSZ = 2"));
+    table.addHook(TableEvent::BeforePost, [](Table&) { return false; });
+    const struct
+    {
+        const char* what;
+        std::function<Result()> move;
+    } cases[] = {
+        {"setFiltered", [&] { return table.setFiltered(true); }},
+        {"findKey",
+         [&] {
+             bool found = true;
+             const Result r = table.findKey("B", found);
+             EXPECT_FALSE(found);
+             return r;
+         }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(table.setTag("ISZ"));
+        ASSERT_TRUE(table.edit());
+        ASSERT_TRUE(table.setText("CIM", "pending"));
+        EXPECT_EQ(c.move().code(), ErrorCode::Aborted) << c.what;
+        EXPECT_EQ(table.state(), TableState::Edit) << c.what;
+        EXPECT_EQ(table.text("ISZ"), "A") << c.what;
+        EXPECT_FALSE(table.filtered()) << c.what;
+        ASSERT_TRUE(table.cancel());
+    }
+}
+
 TEST_F(TableTest, DetailShowsOnlyTheMastersRecords)
 {
     appendRecord(table, "M1", 1);
@@ -326,6 +361,20 @@ TEST_F(TableTest, DetailShowsOnlyTheMastersRecords)
     EXPECT_EQ(detail.text("ISZ"), "M1");
     ASSERT_TRUE(detail.post());
     EXPECT_EQ(detail.recordCount(), 2);
+
+    // The master does not move off its record while the detail's edit of it cannot be posted.
+    ASSERT_TRUE(detail.edit());
+    ASSERT_TRUE(detail.setText("FILE", "a.txt"));
+    const HookId refuse = detail.addHook(TableEvent::BeforePost, [](Table&) { return false; });
+    const RecNo masterAt = table.recNo();
+    EXPECT_EQ(table.next().code(), ErrorCode::Aborted);
+    EXPECT_EQ(table.recNo(), masterAt);
+    EXPECT_EQ(detail.state(), TableState::Edit);
+    detail.removeHook(refuse);
+    ASSERT_TRUE(table.next());
+    EXPECT_EQ(detail.state(), TableState::Browse);
+    EXPECT_EQ(detail.textAt(detail.physicalCount(), detail.fieldIndex("FILE")), "a.txt");
+    ASSERT_TRUE(table.findKey("M1"));
 
     ASSERT_TRUE(table.setFilter("ISZ = 'nincs ilyen'"));
     table.setFiltered(true);
