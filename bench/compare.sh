@@ -3,7 +3,8 @@
 # rows, then prints the figures side by side with their ratios and the targets.
 #   bench/compare.sh BUILD_DIR
 # The 100,000-registration book is generated once into BUILD_DIR/bench-data (PARVELA_BENCH_DATA
-# overrides) and reused; delete that folder to start over.
+# overrides) and reused; delete that folder to start over. PARVELA_BENCH_FILTER (a Google Benchmark
+# filter) runs only some of the engine benchmarks, e.g. PARVELA_BENCH_FILTER='Filter|Grouped'.
 set -euo pipefail
 
 build=${1:?usage: bench/compare.sh BUILD_DIR}
@@ -36,7 +37,7 @@ if [ ! -e "$data/$book.complete" ]; then
 fi
 
 echo "Running the engine benchmarks ..." >&2
-"$bench" --benchmark_format=console --benchmark_out="$data/engine.json" --benchmark_out_format=json >&2
+"$bench" --benchmark_filter="${PARVELA_BENCH_FILTER:-.}" --benchmark_format=console --benchmark_out="$data/engine.json" --benchmark_out_format=json >&2
 
 # The same rows in SQLite: exported with parvela-tables, imported with the shell's CSV reader,
 # indexed like the tags the benchmarks use.
@@ -54,10 +55,10 @@ SQL
   mv "$data/book.sqlite.tmp" "$data/book.sqlite"
 fi
 
-"$python" - "$data" "$generate_seconds" <<'PY'
-import json, os, random, re, shutil, subprocess, sys
+"$python" - "$data" "$generate_seconds" "$tool" "$data/${book}_Ikt.dbf" <<'PY'
+import json, os, random, re, shutil, subprocess, sys, time
 
-data, generated = sys.argv[1], sys.argv[2]
+data, generated, tool, ikt_dbf = sys.argv[1:5]
 db = os.path.join(data, "book.sqlite")
 
 def sqlite_seconds(statements, database=db):
@@ -70,6 +71,15 @@ def sqlite_seconds(statements, database=db):
 def best(statements, runs=3, database=db):
     return min(sqlite_seconds(statements, database) for _ in range(runs))
 
+def process_seconds(command, runs=3):
+    """Best wall-clock time of a command whose output is thrown away."""
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        subprocess.run(command, stdout=subprocess.DEVNULL, check=True)
+        times.append(time.perf_counter() - start)
+    return min(times)
+
 random.seed(42)
 seeks = ["SELECT ISZ FROM ikt WHERE ISZ >= 'IK-%07d-0000001-2024' ORDER BY ISZ LIMIT 1;" % (random.randrange(80000) + 1)
          for _ in range(1000)]
@@ -80,19 +90,32 @@ sqlite = {
     "like": best(["SELECT count(*) FROM ikt WHERE TIP = 'Levél' AND CIM LIKE 'Kér%';"]),
     "seek1000": best(seeks, runs=2),
 }
-scratch = db + ".insert"
-shutil.copyfile(db, scratch)
-try:
-    inserts = ["PRAGMA synchronous=FULL;"] + [
-        "INSERT INTO ikt(ISZ, FOSZ, ALSZ, TIP, CIM, ERKDAT, STORNO) VALUES "
-        "('IK-%07d-0000001-2024', %d, 1, 'Levél', 'Értesítés a határidő meghosszabbításáról', '2024.12.15', 'F');"
-        % (300000 + i, 300000 + i) for i in range(1000)]
-    sqlite["insert1000"] = sqlite_seconds(inserts, scratch)
-finally:
-    os.remove(scratch)
-
 with open(os.path.join(data, "engine.json")) as f:
     results = {b["name"].split("/")[0]: b for b in json.load(f)["benchmarks"]}
+
+scratch = db + ".insert"
+if "BM_Append1000Durable" not in results:
+    sqlite["insert1000"] = float("nan") # left out by PARVELA_BENCH_FILTER
+else:
+    shutil.copyfile(db, scratch)
+    try:
+        inserts = ["PRAGMA synchronous=FULL;"] + [
+            "INSERT INTO ikt(ISZ, FOSZ, ALSZ, TIP, CIM, ERKDAT, STORNO) VALUES "
+            "('IK-%07d-0000001-2024', %d, 1, 'Levél', 'Értesítés a határidő meghosszabbításáról', '2024.12.15', 'F');"
+            % (300000 + i, 300000 + i) for i in range(1000)]
+        sqlite["insert1000"] = sqlite_seconds(inserts, scratch)
+    finally:
+        os.remove(scratch)
+
+# Reading out many rows: the companion's CSV dump against the shell printing the same rows.
+dump_filter = "TIP='Levél' and CIM='Kér*'"
+dumps = {
+    "dump_all": (process_seconds([tool, "dump", ikt_dbf, "--tag", "CIM"]),
+                 process_seconds(["sqlite3", "-csv", "-separator", ";", db, "SELECT * FROM ikt ORDER BY CIM, rowid;"])),
+    "dump_filter": (process_seconds([tool, "dump", ikt_dbf, "--tag", "CIM", "--filter", dump_filter]),
+                    process_seconds(["sqlite3", "-csv", "-separator", ";", db,
+                                     "SELECT * FROM ikt WHERE TIP = 'Levél' AND CIM LIKE 'Kér%' ORDER BY CIM, rowid;"])),
+}
 
 def engine_seconds(name):
     b = results.get(name)
@@ -117,6 +140,8 @@ rows = [
     ("grouped count by TIP  vs GROUP BY", engine_seconds("BM_GroupedCount"), sqlite["group"], "<= SQLite"),
     ("1,000 durable appends  vs inserts (sync FULL)", engine_seconds("BM_Append1000Durable"), sqlite["insert1000"], ""),
     ("pack (10% deleted)", engine_seconds("BM_Pack"), None, ""),
+    ("dump in CIM order  vs sqlite3 ORDER BY CIM", dumps["dump_all"][0], dumps["dump_all"][1], "<= sqlite3"),
+    ("dump filtered, CIM order  vs sqlite3 WHERE", dumps["dump_filter"][0], dumps["dump_filter"][1], "<= sqlite3"),
 ]
 print()
 print("%-48s %13s %13s %8s  %s" % ("measure (100,000 registrations)", "engine", "SQLite", "ratio", "target"))

@@ -1,8 +1,14 @@
 #include "CodePage.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
-#include <mutex>
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace dbf {
@@ -10,11 +16,24 @@ namespace dbf {
 struct CodePage::Impl
 {
     bool utf8 = false;
-    // Converters keep state, so calls from different threads take turns.
-    mutable std::mutex mutex;
-    UConverter* converter = nullptr;
-    // Single-byte code pages decode through a table: 256 UTF-8 strings, no ICU call per field.
-    std::vector<std::string> decode;
+    bool valid = false;
+    // Each byte's character and its UTF-8 form (at most 3 bytes: single-byte code pages hold only
+    // characters of the basic plane). Undefined bytes read as nothing.
+    std::array<char32_t, 256> character{};
+    std::array<std::array<char, 4>, 256> text{}; // UTF-8 bytes, length in [3]
+    // Printable ASCII stands for itself (true for every code page the engine meets, checked anyway).
+    bool asciiIdentity = false;
+    // Characters outside printable ASCII and the byte that holds each, sorted by character.
+    std::vector<std::pair<char32_t, unsigned char>> encode;
+
+    std::optional<unsigned char> byteFor(char32_t c) const
+    {
+        if (asciiIdentity && c >= 0x20 && c < 0x7F) return static_cast<unsigned char>(c);
+        const auto it =
+            std::lower_bound(encode.begin(), encode.end(), std::make_pair(c, static_cast<unsigned char>(0)));
+        if (it == encode.end() || it->first != c) return std::nullopt;
+        return it->second;
+    }
 };
 
 std::string CodePage::nameForDriver(uint8_t driver)
@@ -85,64 +104,33 @@ std::string CodePage::nameForDriver(uint8_t driver)
     }
 }
 
-CodePage::CodePage(const std::string& name) : m_name(name), d(std::make_unique<Impl>())
-{
-    if (name == "utf-8") {
-        d->utf8 = true;
-        return;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    d->converter = ucnv_open(name.c_str(), &status);
-    if (U_FAILURE(status)) {
-        d->converter = nullptr;
-        return;
-    }
-    ucnv_setSubstChars(d->converter, "?", 1, &status);
-    d->decode.resize(256);
-    for (int byte = 0; byte < 256; ++byte) {
-        const char in = static_cast<char>(byte);
-        char16_t unit[4];
-        status = U_ZERO_ERROR;
-        const int32_t units = ucnv_toUChars(d->converter, reinterpret_cast<UChar*>(unit), 4, &in, 1, &status);
-        std::string out;
-        for (int32_t i = 0; U_SUCCESS(status) && i < units; ++i) {
-            const char32_t c = unit[i];
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else if (c < 0x800) {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                out += static_cast<char>(0xE0 | (c >> 12));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
-        d->decode[static_cast<size_t>(byte)] = out;
-    }
-}
-
-CodePage::~CodePage()
-{
-    if (d->converter) ucnv_close(d->converter);
-}
-
-bool CodePage::isValid() const
-{
-    return d->utf8 || d->converter != nullptr;
-}
-
-std::string CodePage::toUtf8(std::string_view stored) const
-{
-    if (d->utf8 || !d->converter) return std::string(stored);
-    std::string out;
-    out.reserve(stored.size());
-    for (const char c : stored)
-        out += d->decode[static_cast<unsigned char>(c)];
-    return out;
-}
-
 namespace {
+
+void appendUtf8Char(char32_t c, std::string& out)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool isAscii(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 
 // Longest prefix of a UTF-8 text of at most maxBytes bytes that ends on a character boundary.
 size_t utf8Cut(std::string_view text, size_t maxBytes)
@@ -154,30 +142,208 @@ size_t utf8Cut(std::string_view text, size_t maxBytes)
     return cut;
 }
 
+// Whether anything but blanks lies beyond `kept` bytes: only that is a loss.
+bool cutsText(std::string_view text, size_t kept)
+{
+    return text.find_first_not_of(' ', kept) != std::string_view::npos;
+}
+
+// Letters users type from a keyboard layout that lacks the Hungarian double-acute ones: a code page
+// without the typed letter gets the double-acute one it stands for.
+char32_t lookAlike(char32_t c)
+{
+    switch (c) {
+    case 0x00F5:       // õ
+        return 0x0151; // ő
+    case 0x00D5:       // Õ
+        return 0x0150; // Ő
+    case 0x00FB:       // û
+        return 0x0171; // ű
+    case 0x00DB:       // Û
+        return 0x0170; // Ű
+    default:
+        return c;
+    }
+}
+
 } // namespace
 
-std::string CodePage::fromUtf8(std::string_view text, size_t maxBytes) const
+CodePage::CodePage(const std::string& name) : m_name(name), d(std::make_unique<Impl>())
 {
-    if (d->utf8 || !d->converter) return std::string(text.substr(0, utf8Cut(text, maxBytes)));
-    std::lock_guard lock(d->mutex);
-    ucnv_reset(d->converter);
+    if (name == "utf-8") {
+        d->utf8 = true;
+        d->valid = true;
+        return;
+    }
     UErrorCode status = U_ZERO_ERROR;
-    std::vector<UChar> units(text.size() + 1);
+    UConverter* converter = ucnv_open(name.c_str(), &status);
+    if (U_FAILURE(status)) return;
+    // The converter is needed only to learn the code page: each byte's character, once.
+    for (int byte = 0; byte < 256; ++byte) {
+        const char in = static_cast<char>(byte);
+        UChar unit[4];
+        status = U_ZERO_ERROR;
+        const int32_t units = ucnv_toUChars(converter, unit, 4, &in, 1, &status);
+        char32_t c = 0xFFFD;
+        if (U_SUCCESS(status) && units == 1 && !U16_IS_SURROGATE(unit[0])) c = unit[0];
+        d->character[size_t(byte)] = c;
+        if (c == 0xFFFD) continue; // undefined: reads as nothing, and nothing is stored as it
+        std::string utf8;
+        appendUtf8Char(c, utf8);
+        std::copy(utf8.begin(), utf8.end(), d->text[size_t(byte)].begin());
+        d->text[size_t(byte)][3] = static_cast<char>(utf8.size());
+    }
+    ucnv_close(converter);
+    d->asciiIdentity = true;
+    for (char32_t c = 0x20; c < 0x7F; ++c)
+        d->asciiIdentity = d->asciiIdentity && d->character[c] == c;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char32_t c = d->character[size_t(byte)];
+        if (c == 0xFFFD || (d->asciiIdentity && c >= 0x20 && c < 0x7F)) continue;
+        d->encode.emplace_back(c, static_cast<unsigned char>(byte));
+    }
+    // The first byte of a character met twice keeps it (stable sort, then drop the later ones).
+    std::stable_sort(d->encode.begin(), d->encode.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    d->encode.erase(std::unique(d->encode.begin(), d->encode.end(),
+                                [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    d->encode.end());
+    d->valid = true;
+}
+
+CodePage::~CodePage() = default;
+
+const CodePage& CodePage::windows1250()
+{
+    static const CodePage page("windows-1250");
+    return page;
+}
+
+TextFit CodePage::check(std::string_view text, size_t maxBytes)
+{
+    TextFit fit;
+    windows1250().fromUtf8(text, maxBytes, &fit);
+    return fit;
+}
+
+bool CodePage::isValid() const
+{
+    return d->valid;
+}
+
+bool CodePage::isUtf8() const
+{
+    return d->utf8;
+}
+
+std::string_view CodePage::byteText(unsigned char byte) const
+{
+    const auto& t = d->text[byte];
+    return std::string_view(t.data(), static_cast<size_t>(t[3]));
+}
+
+void CodePage::appendUtf8(std::string_view stored, std::string& out) const
+{
+    if (d->utf8 || !d->valid) {
+        out += stored;
+        return;
+    }
+    for (const char c : stored) {
+        const auto& t = d->text[static_cast<unsigned char>(c)];
+        if (t[3] == 1)
+            out += t[0];
+        else
+            out.append(t.data(), static_cast<size_t>(t[3]));
+    }
+}
+
+std::string CodePage::toUtf8(std::string_view stored) const
+{
+    std::string out;
+    out.reserve(stored.size());
+    appendUtf8(stored, out);
+    return out;
+}
+
+std::string CodePage::fromUtf8(std::string_view text, size_t maxBytes, TextFit* fit) const
+{
+    TextFit local;
+    TextFit& f = fit ? *fit : local;
+    f = TextFit{};
+    if (d->utf8 || !d->valid) {
+        const size_t kept = utf8Cut(text, maxBytes);
+        f.cut = kept < text.size() && cutsText(text, kept);
+        return std::string(text.substr(0, kept));
+    }
+
+    std::string out;
+    out.reserve(std::min(text.size(), maxBytes));
+    auto put = [&](char32_t c) {
+        if (out.size() >= maxBytes) {
+            if (c != ' ') f.cut = true;
+            return;
+        }
+        if (const auto byte = d->byteFor(c)) {
+            out += static_cast<char>(*byte);
+            return;
+        }
+        const char32_t similar = lookAlike(c);
+        if (similar != c) {
+            if (const auto byte = d->byteFor(similar)) {
+                out += static_cast<char>(*byte);
+                f.adjusted = true;
+                return;
+            }
+        }
+        out += '?';
+        f.substituted = true;
+    };
+
+    if (isAscii(text)) { // the common case: no normalising, no UTF-16
+        for (const char c : text)
+            put(static_cast<unsigned char>(c));
+        return out;
+    }
+
+    // UTF-16 for ICU's normaliser; broken UTF-8 becomes U+FFFD, which no code page holds.
+    std::u16string units(text.size(), u'\0');
     int32_t length = 0;
-    // UTF-8 to UTF-16 first; invalid sequences become U+FFFD, which the code page turns into '?'.
-    UConverter* utf8 = ucnv_open("UTF-8", &status);
-    if (U_FAILURE(status)) return {};
-    length = ucnv_toUChars(utf8, units.data(), static_cast<int32_t>(units.size()), text.data(),
-                           static_cast<int32_t>(text.size()), &status);
-    ucnv_close(utf8);
-    if (U_FAILURE(status)) return {};
-    std::string out(static_cast<size_t>(length) * 4 + 4, '\0');
+    int32_t broken = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(units.data()), static_cast<int32_t>(units.size()), &length,
+                         text.data(), static_cast<int32_t>(text.size()), 0xFFFD, &broken, &status);
+    if (U_FAILURE(status)) {
+        f.substituted = true;
+        return {};
+    }
+    units.resize(static_cast<size_t>(length));
     status = U_ZERO_ERROR;
-    const int32_t bytes = ucnv_fromUChars(d->converter, out.data(), static_cast<int32_t>(out.size()),
-                                          units.data(), length, &status);
-    if (U_FAILURE(status)) return {};
-    out.resize(static_cast<size_t>(bytes));
-    if (out.size() > maxBytes) out.resize(maxBytes); // single-byte code pages: one byte per character
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    if (U_SUCCESS(status) &&
+        unorm2_quickCheck(nfc, reinterpret_cast<const UChar*>(units.data()), length, &status) != UNORM_YES) {
+        std::u16string composed(units.size() + 16, u'\0');
+        status = U_ZERO_ERROR;
+        int32_t n = unorm2_normalize(nfc, reinterpret_cast<const UChar*>(units.data()), length,
+                                     reinterpret_cast<UChar*>(composed.data()),
+                                     static_cast<int32_t>(composed.size()), &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            composed.assign(static_cast<size_t>(n), u'\0');
+            status = U_ZERO_ERROR;
+            n = unorm2_normalize(nfc, reinterpret_cast<const UChar*>(units.data()), length,
+                                 reinterpret_cast<UChar*>(composed.data()), n, &status);
+        }
+        if (U_SUCCESS(status)) {
+            composed.resize(static_cast<size_t>(n));
+            if (composed != units) f.adjusted = true;
+            units = std::move(composed);
+            length = n;
+        }
+    }
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U16_NEXT(units.data(), i, length, c);
+        put(static_cast<char32_t>(c));
+    }
     return out;
 }
 

@@ -1,12 +1,14 @@
 #include "LocalSql.h"
 
+#include "ByteKeyIndex.h"
 #include "Collation.h"
 #include "DecimalNumber.h"
 #include "FilterComparison.h"
+#include "RecordCodec.h"
 #include "SqlLexer.h"
 #include "SqlParser.h"
 #include "SqlTableFile.h"
-#include "StoredBytesMap.h"
+#include "TableScanner.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -47,7 +49,7 @@ std::string parameterText(const SqlParam& param)
 }
 
 // The WHERE part, ready to test records: each comparison with the field it reads.
-Result prepareConditions(const SqlQuery& query, const Table& table, const SqlParams& params,
+Result prepareConditions(const SqlQuery& query, const TableScanner& table, const SqlParams& params,
                          std::vector<FilterComparison>& out)
 {
     // SQL: a blank value is null and satisfies no comparison; an asterisk is just a character.
@@ -65,7 +67,7 @@ Result prepareConditions(const SqlQuery& query, const Table& table, const SqlPar
             value = parameterText(*param);
         }
         FilterComparison comparison;
-        const FieldDef& def = table.fields()[static_cast<size_t>(index)];
+        const FieldDef& def = table.header().fields[static_cast<size_t>(index)];
         if (Result r = FilterComparison::make(def, index, condition.op, value, sqlRules, comparison); !r)
             return Result(condition.isParameter ? ErrorCode::InvalidParam : ErrorCode::SqlSyntax,
                           (condition.isParameter ? "parameter :" + condition.value + ": " : std::string()) +
@@ -74,6 +76,9 @@ Result prepareConditions(const SqlQuery& query, const Table& table, const SqlPar
     }
     return Result::ok();
 }
+
+// A text column of a table holds at most this many bytes.
+constexpr size_t MaxTextWidth = 254;
 
 struct Group
 {
@@ -84,31 +89,47 @@ struct Group
 
 // One WHERE comparison that remembers its verdict for each distinct stored value: the fields a
 // query selects on (types, states, dates) repeat a few values over many records, and decoding a
-// value is what costs. Past a bound (a field of mostly distinct values) it stops remembering.
+// value is what costs. A field of mostly distinct values would only fill the memory: once most
+// lookups miss, it stops remembering and decodes each record.
 class RememberingCondition
 {
 public:
-    RememberingCondition(FilterComparison comparison, bool memo)
-        : m_comparison(std::move(comparison)), m_memo(memo)
+    RememberingCondition(FilterComparison comparison, const TableScanner& table)
+        : m_comparison(std::move(comparison)), m_codec(table.codec()),
+          m_offset(table.header().offsets[size_t(m_comparison.fieldIndex())]),
+          m_width(table.header().fields[size_t(m_comparison.fieldIndex())].length), m_values(m_width)
     {
     }
 
-    bool test(const Table& table, RecNo recno)
+    bool test(std::string_view record)
     {
-        const int field = m_comparison.fieldIndex();
-        if (m_memo) return m_comparison.test(table.textAt(recno, field), false);
-        const std::string_view stored = table.storedAt(recno, field);
-        if (const auto it = m_verdicts.find(stored); it != m_verdicts.end()) return it->second;
-        const bool verdict = m_comparison.test(table.textAt(recno, field), false);
-        if (m_verdicts.size() < MaxRemembered) m_verdicts.emplace(std::string(stored), verdict);
-        return verdict;
+        const std::string_view stored = record.substr(m_offset, m_width);
+        if (!m_remembering) return decide(stored);
+        bool added = false;
+        const uint32_t id = m_values.findOrAdd(stored, added);
+        if (!added) return m_verdicts[id];
+        m_verdicts.push_back(decide(stored));
+        // Checked after a while: more new values than repeated ones is a field not worth it.
+        if (++m_lookups == CheckAfter && m_values.size() * 2 > m_lookups) m_remembering = false;
+        return m_verdicts.back();
     }
 
 private:
-    static constexpr size_t MaxRemembered = 4096;
+    static constexpr size_t CheckAfter = 4096;
+
+    bool decide(std::string_view stored) const
+    {
+        return m_comparison.test(m_codec.textOf(m_comparison.fieldIndex(), stored), false);
+    }
+
     FilterComparison m_comparison;
-    bool m_memo;
-    StoredBytesMap<bool> m_verdicts;
+    const RecordCodec& m_codec;
+    size_t m_offset;
+    size_t m_width;
+    ByteKeyIndex m_values;
+    std::vector<char> m_verdicts; // by value number
+    size_t m_lookups = 0;
+    bool m_remembering = true;
 };
 
 // The ordering key of a non-blank value; empty when the value counts as blank (null).
@@ -131,7 +152,9 @@ std::string groupKey(const FieldDef& field, std::string_view value)
     }
 }
 
-FieldDef resultValueField(const FieldDef& source)
+// The result keeps UTF-8, where an accented letter takes two or three bytes: a text column is as
+// wide as its longest value needs, so no value is cut (two cut values could look the same).
+FieldDef resultValueField(const FieldDef& source, const std::vector<Group>& groups)
 {
     FieldDef def = source;
     if (def.type == FieldType::Date) {
@@ -140,6 +163,12 @@ FieldDef resultValueField(const FieldDef& source)
         def.decimals = 0;
     } else if (def.type == FieldType::Float) {
         def.type = FieldType::Numeric;
+    }
+    if (def.type == FieldType::Character) {
+        size_t widest = def.length;
+        for (const Group& group : groups)
+            widest = std::max(widest, group.value.size());
+        def.length = static_cast<uint8_t>(std::min<size_t>(widest, MaxTextWidth));
     }
     return def;
 }
@@ -170,50 +199,55 @@ Result runLocalSql(const std::string& dir, std::string_view queryText, const Sql
 
     std::string path;
     if (Result r = SqlTableFile::locate(dir, query.table, fs, path); !r) return r;
-    Table source(fs);
-    if (Result r = source.setFileName(path); !r) return r;
-    source.setTag(""); // the scan goes in file order: no tag needs reading
-    if (Result r = source.open(OpenMode::Shared); !r) return r;
+    // A query only reads: the scan changes no file, so it also runs in a read-only folder.
+    TableScanner source(fs);
+    if (Result r = source.open(path); !r) return r;
 
     const int fieldIndex = source.fieldIndex(query.field);
     if (fieldIndex < 0)
         return Result(ErrorCode::NoSuchField, "no field " + query.field + " in table " + query.table);
-    const FieldDef& field = source.fields()[static_cast<size_t>(fieldIndex)];
+    const FieldDef& field = source.header().fields[static_cast<size_t>(fieldIndex)];
     if (field.type == FieldType::Memo)
         return Result(ErrorCode::SqlSyntax, "grouping by the memo field " + field.name + " is not supported");
     std::vector<FilterComparison> conditions;
     if (Result r = prepareConditions(query, source, params, conditions); !r) return r;
 
     std::vector<RememberingCondition> tests;
-    for (FilterComparison& condition : conditions) {
-        const bool memo =
-            source.fields()[static_cast<size_t>(condition.fieldIndex())].type == FieldType::Memo;
-        tests.emplace_back(std::move(condition), memo);
+    for (FilterComparison& condition : conditions)
+        tests.emplace_back(std::move(condition), source);
+
+    // Records only count under the number of their stored bytes; each distinct stored value is
+    // decoded, and its order key computed, once after the scan.
+    const size_t offset = source.header().offsets[static_cast<size_t>(fieldIndex)];
+    const size_t recordLength = source.header().recordLength;
+    ByteKeyIndex storedValues(field.length);
+    std::vector<int64_t> storedCounts;
+    std::string_view batch;
+    for (Result r = source.next(batch); !batch.empty() || !r; r = source.next(batch)) {
+        if (!r) return r;
+        for (size_t at = 0; at < batch.size(); at += recordLength) {
+            const std::string_view record = batch.substr(at, recordLength);
+            if (record[0] == '*') continue; // deleted
+            bool selected = true;
+            for (RememberingCondition& test : tests)
+                selected = selected && test.test(record);
+            if (!selected) continue;
+            bool added = false;
+            const uint32_t id = storedValues.findOrAdd(record.substr(offset, field.length), added);
+            if (added) storedCounts.push_back(0);
+            ++storedCounts[id];
+        }
     }
 
-    // Each distinct stored value is decoded, and its order key computed, once; records only look
-    // their bytes up.
     std::vector<Group> groups;
     std::unordered_map<std::string, size_t> groupOfText;
-    StoredBytesMap<size_t> groupOfStored;
     int64_t blanks = 0;
-    const RecNo records = static_cast<RecNo>(source.physicalCount());
-    for (RecNo recno = 1; recno <= records; ++recno) {
-        if (source.isDeletedAt(recno)) continue;
-        const bool selected = std::all_of(tests.begin(), tests.end(),
-                                          [&](RememberingCondition& c) { return c.test(source, recno); });
-        if (!selected) continue;
-        const std::string_view stored = source.storedAt(recno, fieldIndex);
-        auto known = groupOfStored.find(stored);
-        if (known == groupOfStored.end()) {
-            const std::string value(trimRight(source.textAt(recno, fieldIndex)));
-            const auto [it, added] = groupOfText.try_emplace(value, groups.size());
-            if (added) groups.push_back({value, groupKey(field, value), 0});
-            known = groupOfStored.emplace(std::string(stored), it->second).first;
-        }
-        ++groups[known->second].count;
+    for (uint32_t id = 0; id < storedValues.size(); ++id) {
+        const std::string value(trimRight(source.codec().textOf(fieldIndex, storedValues.key(id))));
+        const auto [it, added] = groupOfText.try_emplace(value, groups.size());
+        if (added) groups.push_back({value, groupKey(field, value), 0});
+        groups[it->second].count += storedCounts[id];
     }
-    if (Result r = source.close(); !r) return r;
 
     // Texts the field's order holds equal ("12" and "12.00" of a numeric field) are one value:
     // merge them, keeping the first text met.
@@ -229,7 +263,7 @@ Result runLocalSql(const std::string& dir, std::string_view queryText, const Sql
             merged.push_back(std::move(group));
     }
 
-    const FieldDef valueField = resultValueField(field);
+    const FieldDef valueField = resultValueField(field, merged);
     const std::string countField = "COUNT OF " + field.name;
     TableSchema schema;
     schema.fields = {valueField, FieldDef{countField, FieldType::Numeric, 10, 0}};

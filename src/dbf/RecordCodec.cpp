@@ -32,7 +32,22 @@ bool allDigits(std::string_view s)
     return !s.empty();
 }
 
-// A number text in the field's form: sign, digits, and exactly `decimals` fraction digits.
+// Adds one unit in the last place of a digit string; "99" becomes "100".
+void incrementDigits(std::string& digits)
+{
+    for (size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return;
+        }
+        digits[i] = '0';
+    }
+    digits.insert(0, 1, '1');
+}
+
+// A number text in the field's form: sign, digits, and exactly `decimals` fraction digits; more
+// fraction digits than the field keeps round half away from zero (12.345 in a field of two
+// decimals is 12.35, 2.5 in a whole-number field 3).
 std::optional<std::string> formatNumber(std::string_view value, int decimals)
 {
     bool negative = false;
@@ -48,18 +63,32 @@ std::optional<std::string> formatNumber(std::string_view value, int decimals)
         return std::nullopt;
     while (whole.size() > 1 && whole[0] == '0')
         whole.remove_prefix(1);
-    std::string out = whole.empty() ? "0" : std::string(whole);
-    if (decimals == 0) {
-        if (fraction.find_first_not_of('0') != std::string_view::npos)
-            return std::nullopt; // a whole-number field cannot keep the fraction
-    } else {
-        std::string digits(fraction.substr(0, size_t(decimals)));
-        digits.resize(size_t(decimals), '0');
+    const size_t kept = size_t(decimals);
+    // Whole and kept fraction digits as one digit string, rounded on the first dropped digit.
+    std::string digits = whole.empty() ? "0" : std::string(whole);
+    std::string keptFraction(fraction.substr(0, kept));
+    keptFraction.resize(kept, '0');
+    digits += keptFraction;
+    if (fraction.size() > kept && fraction[kept] >= '5') incrementDigits(digits);
+    std::string out = digits.substr(0, digits.size() - kept);
+    if (decimals > 0) {
         out += '.';
-        out += digits;
+        out += digits.substr(digits.size() - kept);
     }
     if (negative && out.find_first_not_of("0.") != std::string::npos) out.insert(0, 1, '-');
     return out;
+}
+
+// A calendar date given as eight digits YYYYMMDD.
+bool isCalendarDate(std::string_view digits)
+{
+    const int year = std::stoi(std::string(digits.substr(0, 4)));
+    const int month = std::stoi(std::string(digits.substr(4, 2)));
+    const int day = std::stoi(std::string(digits.substr(6, 2)));
+    if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+    static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= Days[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 } // namespace
@@ -71,13 +100,17 @@ std::string_view RecordCodec::raw(std::string_view record, int field) const
 
 std::string RecordCodec::text(std::string_view record, int field) const
 {
-    const std::string_view bytes = raw(record, field);
+    return textOf(field, raw(record, field));
+}
+
+std::string RecordCodec::textOf(int field, std::string_view bytes) const
+{
     switch (m_header.fields[size_t(field)].type) {
     case FieldType::Numeric:
     case FieldType::Float:
         return std::string(trimmed(bytes));
     case FieldType::Logical: {
-        const auto value = logical(record, field);
+        const auto value = logicalOf(bytes);
         return value ? (*value ? "T" : "F") : "";
     }
     case FieldType::Date: {
@@ -100,7 +133,13 @@ std::string RecordCodec::text(std::string_view record, int field) const
 std::optional<bool> RecordCodec::logical(std::string_view record, int field) const
 {
     if (m_header.fields[size_t(field)].type != FieldType::Logical) return std::nullopt;
-    switch (raw(record, field)[0]) {
+    return logicalOf(raw(record, field));
+}
+
+std::optional<bool> RecordCodec::logicalOf(std::string_view bytes)
+{
+    if (bytes.empty()) return std::nullopt;
+    switch (bytes[0]) {
     case 'T':
     case 't':
     case 'Y':
@@ -160,15 +199,31 @@ Result RecordCodec::setText(std::string& record, int field, std::string_view val
             stored = std::string(plain);
         else if (!plain.empty() && plain != ".  .")
             return {ErrorCode::InvalidParam, "'" + std::string(value) + "' is not a date for " + f.name};
+        if (!stored.empty() && !isCalendarDate(stored))
+            return {ErrorCode::InvalidParam,
+                    "'" + std::string(value) + "' is no calendar date for " + f.name};
         break;
     case FieldType::Memo:
         return {ErrorCode::InvalidParam, "memo " + f.name + " is not written as a record field"};
-    default:
-        stored = m_codePage.fromUtf8(value, f.length);
-        break;
+    default: {
+        TextFit fit;
+        stored = m_codePage.fromUtf8(value, f.length, &fit);
+        stored.resize(f.length, ' ');
+        record.replace(m_header.offsets[size_t(field)], f.length, stored);
+        return fitResult(fit, f.name);
+    }
     }
     stored.resize(f.length, ' ');
     record.replace(m_header.offsets[size_t(field)], f.length, stored);
+    return {};
+}
+
+Result RecordCodec::fitResult(const TextFit& fit, const std::string& field)
+{
+    if (fit.substituted)
+        return {ErrorCode::NotRepresentable,
+                "the text holds characters the code page of " + field + " cannot store; they became '?'"};
+    if (fit.cut) return {ErrorCode::TextCut, "the text is longer than field " + field + "; the rest was cut"};
     return {};
 }
 

@@ -12,6 +12,7 @@ namespace dbf {
 
 class CodePage;
 struct DbfHeader;
+struct TextFit;
 
 // Reads and writes the fields of a record image (deletion mark first) as the program sees them:
 // UTF-8 texts, numbers as decimal text, logicals T/F/blank, dates of foreign tables as
@@ -22,11 +23,19 @@ public:
     RecordCodec(const DbfHeader& header, const CodePage& codePage) : m_header(header), m_codePage(codePage) {}
 
     std::string text(std::string_view record, int field) const;
+    // The same for the field's bytes alone (as storedAt or a scan gives them).
+    std::string textOf(int field, std::string_view bytes) const;
+    // A logical field's bytes: true, false, or never set.
+    static std::optional<bool> logicalOf(std::string_view bytes);
     std::optional<bool> logical(std::string_view record, int field) const;
     bool isBlank(std::string_view record, int field) const;
-    // InvalidParam when the value does not suit the field (a number too wide, a bad date ...);
-    // the record is left as it was then. Text is cut to the field width.
+    // InvalidParam when the value does not suit the field (a number too wide, no calendar date
+    // ...); the record is left as it was then. Numbers round to the field's decimals. Text is
+    // stored in its best form; NotRepresentable / TextCut (see fitResult) when that is not the
+    // text given.
     Result setText(std::string& record, int field, std::string_view value) const;
+    // Ok for a lossless fit, else NotRepresentable (substituted, also when cut too) or TextCut.
+    static Result fitResult(const TextFit& fit, const std::string& field);
 
     // The first .dbt block of a memo field; 0 when blank or unreadable.
     uint32_t memoBlock(std::string_view record, int field) const;

@@ -51,6 +51,10 @@ std::string_view codeName(ErrorCode code)
         return "DBIERR_DISKFULL";
     case ErrorCode::AlreadyExists:
         return "DBIERR_FILEEXISTS";
+    case ErrorCode::NotRepresentable:
+        return "DBIERR_NOTREPRESENTABLE";
+    case ErrorCode::TextCut:
+        return "DBIERR_TEXTCUT";
     }
     return "DBIERR_UNKNOWN";
 }

@@ -32,6 +32,9 @@ enum class ErrorCode
     IoError,        // DBIERR_OSEIO: read, write, fsync or rename failed
     DiskFull,       // DBIERR_DISKFULL
     AlreadyExists,  // DBIERR_FILEEXISTS
+    // Text writes: the value was stored in its best form, but it does not read back as given.
+    NotRepresentable, // DBIERR_NOTREPRESENTABLE: characters the code page lacks became '?'
+    TextCut,          // DBIERR_TEXTCUT: longer than the field, the rest was cut
 };
 
 std::string_view codeName(ErrorCode code);

@@ -1555,9 +1555,24 @@ Result Table::setText(std::string_view field, std::string_view value)
 {
     int f = -1;
     if (Result r = fieldForWrite(*this, field, d->editingState(), f); !r) return r;
-    if (d->header.fields[size_t(f)].type == FieldType::Memo)
-        return setMemo(field, d->codePage->fromUtf8(value, value.size() * 4 + 4));
+    if (d->header.fields[size_t(f)].type == FieldType::Memo) {
+        TextFit fit;
+        const std::string bytes = d->codePage->fromUtf8(value, value.size() * 4 + 4, &fit);
+        if (Result r = setMemo(field, bytes); !r) return r;
+        return RecordCodec::fitResult(fit, d->header.fields[size_t(f)].name);
+    }
     return d->codec->setText(d->buffer, f, value);
+}
+
+TextFit Table::textFit(std::string_view field, std::string_view value) const
+{
+    TextFit fit;
+    const int f = fieldIndex(field);
+    if (f < 0 || !d->codePage) return fit;
+    const FieldDef& def = d->header.fields[size_t(f)];
+    if (def.type == FieldType::Character || def.type == FieldType::Memo)
+        d->codePage->fromUtf8(value, def.type == FieldType::Memo ? value.size() * 4 + 4 : def.length, &fit);
+    return fit;
 }
 
 Result Table::setInteger(std::string_view field, int64_t value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodePage.h"
 #include "Result.h"
 #include "Schema.h"
 
@@ -180,7 +181,16 @@ public:
     Result readMemo(std::string_view field, std::string& bytes) const;
     bool isBlank(std::string_view field) const;
 
-    Result setText(std::string_view field, std::string_view value); // cut to the field width
+    // Text is composed (NFC) and stored in the table's code page; the look-alikes users type for
+    // the double-acute letters (õ, û, Õ, Û) are stored as ő, ű, Ő, Ű. When the value still cannot be
+    // stored as given, its best form is stored all the same (characters the code page lacks as '?',
+    // cut to the field width) and the result says so: NotRepresentable or TextCut. Callers that
+    // must keep such values out (file names, paths, identifiers) ask textFit() first or cancel.
+    // Numbers round to the field's decimals; a date field refuses a day the calendar lacks
+    // (InvalidParam, field unchanged).
+    Result setText(std::string_view field, std::string_view value);
+    // How setText would store value in field, without storing it (an unknown field: as exact).
+    TextFit textFit(std::string_view field, std::string_view value) const;
     Result setInteger(std::string_view field, int64_t value);
     Result setLogical(std::string_view field, std::optional<bool> value);
     // Memos longer than the format holds (4 GiB) are refused with InvalidParam.

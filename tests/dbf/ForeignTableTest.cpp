@@ -115,6 +115,24 @@ TEST(ForeignTableTest, ReadsDbaseThreeWithCodePage852MemosAndDates)
               "\x8Ars\x82g"); // record 2 of a 162-byte header
 }
 
+TEST(ForeignTableTest, DateFieldsRefuseDaysTheCalendarLacks)
+{
+    TempDir dir;
+    const std::string path = dir.file("NAPOK.DBF");
+    writeBytes(path, rawTable(0x03, 0xC8, {{"NAP", 'D', 8}}, {" 20240131"}));
+    Table table;
+    table.setFileName(path);
+    ASSERT_TRUE(table.open());
+    ASSERT_TRUE(table.edit());
+    ASSERT_TRUE(table.setText("NAP", "2024.02.29"));
+    for (const char* impossible : {"2023.02.29", "2024.13.01", "20240431", "2024.00.10", "0000.01.01"}) {
+        EXPECT_EQ(table.setText("NAP", impossible).code(), ErrorCode::InvalidParam) << impossible;
+        EXPECT_EQ(table.text("NAP"), "2024.02.29") << "a refused date leaves the field as it was";
+    }
+    ASSERT_TRUE(table.setText("NAP", ""));
+    ASSERT_TRUE(table.post());
+}
+
 TEST(ForeignTableTest, TablesWithoutCodePageAreWindows1250)
 {
     TempDir dir;

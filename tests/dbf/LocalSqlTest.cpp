@@ -1,8 +1,11 @@
 #include "dbf/LocalSql.h"
+#include "dbf/NativeFileSystem.h"
 #include "dbf/Table.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -272,6 +275,65 @@ TEST_F(LocalSqlTest, NumericAndLogicalValuesGroupByValue)
     EXPECT_EQ(run("SELECT NAPSZ, COUNT(NAPSZ) FROM Mix GROUP BY NAPSZ"),
               (Rows{{"", "0"}, {"-3.00", "1"}, {"12.00", "2"}, {"100.00", "1"}}));
     EXPECT_EQ(run("SELECT OK, COUNT(OK) FROM Mix GROUP BY OK"), (Rows{{"", "0"}, {"F", "2"}, {"T", "2"}}));
+}
+
+// A folder the user may only read: opening for writing and every change are refused, and counted.
+class ReadOnlyFolder : public NativeFileSystem
+{
+public:
+    int refused = 0;
+
+    Result open(const std::string& path, FileAccess access, int& handle) override
+    {
+        if (access != FileAccess::Read) return refuse();
+        return NativeFileSystem::open(path, access, handle);
+    }
+    Result write(int, uint64_t, const void*, size_t) override { return refuse(); }
+    Result truncate(int, uint64_t) override { return refuse(); }
+    Result rename(const std::string&, const std::string&) override { return refuse(); }
+    Result unlink(const std::string&) override { return refuse(); }
+
+private:
+    Result refuse()
+    {
+        ++refused;
+        return Result(ErrorCode::TableReadOnly, "read-only folder");
+    }
+};
+
+TEST_F(LocalSqlTest, QueriesOnlyReadEvenWhenTheIndexFileIsStale)
+{
+    const std::string path = dir() + "/Tip.dbf";
+    ASSERT_TRUE(Table::create(path, TableSchema{{{"TIP", FieldType::Character, 30, 0}}, {{"TIP", {"TIP"}}}}));
+    {
+        Table table;
+        table.setFileName(path);
+        ASSERT_TRUE(table.open());
+        for (const char* tip : {"Levél", "Akta", "Levél"}) {
+            ASSERT_TRUE(table.insert());
+            ASSERT_TRUE(table.setText("TIP", tip));
+            ASSERT_TRUE(table.post());
+        }
+        ASSERT_TRUE(table.close());
+    }
+    // Another program touched the table: its .mdx no longer matches, which a cursor would rewrite.
+    const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+
+    ReadOnlyFolder folder;
+    std::unique_ptr<Table> result;
+    const Result r = runLocalSql(dir(), "SELECT TIP, COUNT(TIP) FROM Tip GROUP BY TIP", {}, result, &folder);
+    ASSERT_TRUE(r) << r.toString();
+    EXPECT_EQ(rows(*result), (Rows{{"Akta", "1"}, {"Levél", "2"}}));
+    EXPECT_EQ(folder.refused, 0) << "a query must not try to change any file";
+}
+
+TEST_F(LocalSqlTest, AccentedValuesKeepTheirWholeTextInTheResult)
+{
+    // Five characters fill the field, but take up to ten bytes as UTF-8.
+    makeTable("Kod.dbf", {{"KOD", FieldType::Character, 5, 0}}, {{"ŐŐŐŐŐ"}, {"ŐŐŐŐA"}, {"ŐŐŐŐŐ"}, {"ŐŐŐ"}});
+    EXPECT_EQ(run("SELECT KOD, COUNT(KOD) FROM Kod GROUP BY KOD"),
+              (Rows{{"ŐŐŐ", "1"}, {"ŐŐŐŐA", "1"}, {"ŐŐŐŐŐ", "2"}}));
 }
 
 } // namespace

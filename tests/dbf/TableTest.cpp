@@ -93,12 +93,68 @@ TEST_F(TableTest, FieldWritesAreCheckedAndCut)
     EXPECT_EQ(table.setText("FOSZ", "tizenkettő").code(), ErrorCode::InvalidParam);
     EXPECT_EQ(table.setInteger("FOSZ", 12345678901LL).code(), ErrorCode::InvalidParam);
     EXPECT_EQ(table.setLogical("ISZ", true).code(), ErrorCode::InvalidParam);
-    ASSERT_TRUE(table.setText("CIM", std::string(70, 'a') + "ő"));
-    EXPECT_EQ(table.text("CIM"), std::string(60, 'a'));
+    EXPECT_EQ(table.setText("CIM", std::string(70, 'a') + "ő").code(), ErrorCode::TextCut);
+    EXPECT_EQ(table.text("CIM"), std::string(60, 'a')) << "the best form is stored all the same";
     ASSERT_TRUE(table.setText("ISZ", "  belső szóköz  "));
     EXPECT_EQ(table.text("ISZ"), "  belső szóköz") << "only trailing blanks go";
     EXPECT_EQ(table.text("NINCS"), "");
     ASSERT_TRUE(table.post());
+}
+
+TEST_F(TableTest, TextTheCodePageCannotHoldIsReportedNotSilentlyChanged)
+{
+    struct Case
+    {
+        const char* field;
+        std::string given;
+        ErrorCode code;
+        std::string readBack;
+    };
+    const std::vector<Case> cases = {
+        {"ISZ", "Árvíztűrő tükörfúrógép", ErrorCode::Ok, "Árvíztűrő tükörfúrógép"},
+        {"ISZ", "Kõvári Ûrsula", ErrorCode::Ok, "Kővári Űrsula"},       // look-alikes typed for ő, Ű
+        {"ISZ", "Bo\xCC\x88rzso\xCC\x88ny", ErrorCode::Ok, "Börzsöny"}, // decomposed accents composed
+        {"ISZ", "Søren 日本", ErrorCode::NotRepresentable, "S?ren ??"},
+        {"ISZ", "hibás \xC3(", ErrorCode::NotRepresentable, "hibás ?("},
+        {"ISZ", std::string(27, 'x') + "   ", ErrorCode::Ok, std::string(27, 'x')},
+        {"ISZ", std::string(26, 'x') + "őz", ErrorCode::TextCut, std::string(26, 'x') + "ő"},
+        {"LEIR", "jegyzet ✓", ErrorCode::NotRepresentable, "jegyzet ?"},
+    };
+    ASSERT_TRUE(table.insert());
+    for (const Case& c : cases) {
+        const TextFit fit = table.textFit(c.field, c.given);
+        EXPECT_EQ(table.setText(c.field, c.given).code(), c.code) << c.given;
+        EXPECT_EQ(table.text(c.field), c.readBack) << c.given;
+        EXPECT_EQ(fit.lossless(), c.code == ErrorCode::Ok) << c.given;
+    }
+    EXPECT_TRUE(table.textFit("ISZ", "tükör").exact());
+    EXPECT_FALSE(table.textFit("ISZ", "Kõ").exact()) << "a look-alike is stored, but not as given";
+    EXPECT_TRUE(table.textFit("ISZ", "Kõ").lossless());
+    ASSERT_TRUE(table.post());
+}
+
+TEST(TableValueTest, NumbersRoundToTheFieldsDecimals)
+{
+    TableSchema schema;
+    schema.fields = {{"OSSZEG", FieldType::Numeric, 8, 2}, {"DB", FieldType::Numeric, 4, 0}};
+    const auto table = Table::createInMemory(schema);
+    ASSERT_TRUE(table->insert());
+    const std::vector<std::pair<std::string, std::string>> amounts = {{"12.345", "12.35"},
+                                                                      {"12.344", "12.34"},
+                                                                      {"9.999", "10.00"},
+                                                                      {"-0.004", "0.00"},
+                                                                      {"-1,005", "-1.01"}};
+    for (const auto& [given, stored] : amounts) {
+        ASSERT_TRUE(table->setText("OSSZEG", given)) << given;
+        EXPECT_EQ(table->text("OSSZEG"), stored) << given;
+    }
+    const std::vector<std::pair<std::string, std::string>> counts = {
+        {"2.5", "3"}, {"-2.5", "-3"}, {"7.49", "7"}};
+    for (const auto& [given, stored] : counts) {
+        ASSERT_TRUE(table->setText("DB", given)) << given;
+        EXPECT_EQ(table->text("DB"), stored) << given;
+    }
+    EXPECT_EQ(table->setText("DB", "9999.5").code(), ErrorCode::InvalidParam) << "rounds past the width";
 }
 
 TEST_F(TableTest, NavigationFollowsDbaseRules)

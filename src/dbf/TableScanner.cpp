@@ -1,0 +1,81 @@
+#include "TableScanner.h"
+
+#include "CodePage.h"
+#include "RecordCodec.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace dbf {
+
+namespace {
+
+// Large enough that a scan costs a few dozen reads for a big table, small enough to stay in cache.
+constexpr size_t BatchBytes = 1 << 20;
+
+} // namespace
+
+TableScanner::TableScanner(FileSystem* fs) : m_fs(fs ? *fs : FileSystem::native()) {}
+
+TableScanner::~TableScanner() = default;
+
+Result TableScanner::open(const std::string& dbfPath)
+{
+    const std::string path = findFileIgnoringCase(m_fs, dbfPath);
+    if (path.empty()) return {ErrorCode::NoSuchTable, "table " + dbfPath + " not found"};
+    int handle = -1;
+    if (Result r = m_fs.open(path, FileAccess::Read, handle); !r) return r;
+    m_file = FileHandle(m_fs, handle);
+    if (!m_fs.lock(handle, FileLock::Shared)) return {ErrorCode::FileLocked, "table " + path + " is in use"};
+
+    uint64_t fileSize = 0;
+    if (Result r = m_fs.size(handle, fileSize); !r) return r;
+    std::string start(std::min<uint64_t>(fileSize, DbfHeader::PrefixSize), '\0');
+    if (Result r = m_fs.readExact(handle, 0, start.data(), start.size()); !r) return r;
+    const uint64_t headerLength = std::min<uint64_t>(DbfHeader::storedHeaderLength(start), fileSize);
+    if (headerLength > start.size()) {
+        start.resize(headerLength);
+        if (Result r = m_fs.readExact(handle, 0, start.data(), start.size()); !r) return r;
+    }
+    if (Result r = DbfHeader::parse(start, fileSize, m_header); !r)
+        return {r.code(), path + ": " + r.message()};
+    m_codePage = std::make_unique<CodePage>(CodePage::nameForDriver(m_header.languageDriver));
+    if (!m_codePage->isValid()) return {ErrorCode::UnknownTblType, path + ": code page not available"};
+    m_codec = std::make_unique<RecordCodec>(m_header, *m_codePage);
+    m_nextRecord = 0;
+    const size_t perBatch = std::max<size_t>(1, BatchBytes / m_header.recordLength);
+    m_buffer.resize(perBatch * m_header.recordLength);
+    return {};
+}
+
+int TableScanner::fieldIndex(std::string_view name) const
+{
+    for (size_t i = 0; i < m_header.fields.size(); ++i) {
+        const std::string& field = m_header.fields[i].name;
+        if (field.size() == name.size() &&
+            std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) ==
+                       std::toupper(static_cast<unsigned char>(b));
+            }))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Result TableScanner::next(std::string_view& batch)
+{
+    batch = {};
+    if (!m_file.isOpen()) return {ErrorCode::InvalidHandle, "no table open for scanning"};
+    const uint64_t left = m_header.recordCount - std::min<uint64_t>(m_nextRecord, m_header.recordCount);
+    if (left == 0) return {};
+    const size_t records =
+        static_cast<size_t>(std::min<uint64_t>(left, m_buffer.size() / m_header.recordLength));
+    const size_t bytes = records * m_header.recordLength;
+    const uint64_t offset = m_header.headerLength + m_nextRecord * m_header.recordLength;
+    if (Result r = m_fs.readExact(m_file.get(), offset, m_buffer.data(), bytes); !r) return r;
+    m_nextRecord += records;
+    batch = std::string_view(m_buffer.data(), bytes);
+    return {};
+}
+
+} // namespace dbf

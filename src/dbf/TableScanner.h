@@ -1,0 +1,52 @@
+#pragma once
+
+#include "DbfHeader.h"
+#include "FileSystem.h"
+#include "Result.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dbf {
+
+class CodePage;
+class RecordCodec;
+
+// Reads a table's records once, in file order, without changing anything: the file is opened for
+// reading only (so a read-only folder serves), no journal is played back, no index or header is
+// written. Records come in large batches read into one reused buffer. For queries and read-outs
+// that look at every record; the .dbt is not read.
+class TableScanner
+{
+public:
+    explicit TableScanner(FileSystem* fs = nullptr);
+    ~TableScanner();
+    TableScanner(const TableScanner&) = delete;
+    TableScanner& operator=(const TableScanner&) = delete;
+
+    // The .dbf (found without regard to letter case). Holds a shared lock while open, like a
+    // shared cursor, so nobody packs the table under the scan: FileLocked while someone has it
+    // exclusively.
+    Result open(const std::string& dbfPath);
+
+    const DbfHeader& header() const { return m_header; }
+    int fieldIndex(std::string_view name) const; // case-insensitive; -1 when absent
+    const CodePage& codePage() const { return *m_codePage; }
+    const RecordCodec& codec() const { return *m_codec; }
+
+    // The next records, whole ones, header().recordLength bytes each (deletion mark first); an empty
+    // batch at the end. Valid until the next call.
+    Result next(std::string_view& batch);
+
+private:
+    FileSystem& m_fs;
+    FileHandle m_file;
+    DbfHeader m_header;
+    std::unique_ptr<CodePage> m_codePage;
+    std::unique_ptr<RecordCodec> m_codec;
+    std::string m_buffer;
+    uint64_t m_nextRecord = 0; // 0-based
+};
+
+} // namespace dbf
