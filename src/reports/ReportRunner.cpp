@@ -59,6 +59,8 @@ QString translated(const char* text)
 ReportRunner::ReportRunner(data::DataModule& data, QWidget* parent)
     : QObject(parent), m_data(data), m_parent(parent)
 {
+    // Found by this name among the main window's children by the dialogs that print a card.
+    setObjectName(QStringLiteral("ReportRunner"));
 }
 
 ReportRunner::~ReportRunner() = default;
