@@ -3,14 +3,17 @@
 
 #include "Application.h"
 #include "MainWindow.h"
+#include "OverviewPrinting.h"
 #include "TodayTasksCheck.h"
 #include "archive/ArchiveDialogs.h"
 #include "archive/StorageAreaDialog.h"
 #include "books/BookDialogs.h"
+#include "books/BookViewDialogs.h"
 #include "data/Config.h"
 #include "data/DataModule.h"
 #include "masterdata/MasterDataDialogs.h"
 #include "registration/RegistrationDialogs.h"
+#include "reports/ReportRunner.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -69,6 +72,12 @@ void Startup::registerCommands()
     registration::registerCommands(
         *m_data, [&book] { return book.currentBook(); },
         [&registry](const QString& target) { registry.open(target); }, sink, m_window.get());
+    reports::ReportRunner& reportRunner = reports::registerCommands(*m_data, sink, m_window.get());
+    connectOverviewPrinting(m_window.get(), reportRunner);
+    auto* bookViews = new books::BookViewDialogs(
+        *m_data, [&reportRunner] { reportRunner.printBookCard(); },
+        [&registry] { registry.open(QStringLiteral("TForm14")); }, m_window.get());
+    bookViews->registerOpeners(sink);
     registry.registerOpener(QStringLiteral("TasksToday"),
                             [this] { m_todayTasks->run(ui::services().today()); });
 }

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 
@@ -56,6 +57,13 @@ QString DesktopServices::saveFileName(const QString& caption, const QString& dir
 QString DesktopServices::existingDirectory(const QString& caption, const QString& dir)
 {
     return QFileDialog::getExistingDirectory(dialogParent(), caption, dir);
+}
+
+bool DesktopServices::printDialog(QPrinter& printer, const QString& caption)
+{
+    QPrintDialog dialog(&printer, dialogParent());
+    dialog.setWindowTitle(caption);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool DesktopServices::openUrl(const QUrl& url)

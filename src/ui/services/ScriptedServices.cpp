@@ -1,5 +1,7 @@
 #include "ScriptedServices.h"
 
+#include <QPrinter>
+
 namespace ui {
 
 ScriptedServices::~ScriptedServices()
@@ -59,6 +61,15 @@ QString ScriptedServices::saveFileName(const QString& caption, const QString& di
 QString ScriptedServices::existingDirectory(const QString& caption, const QString& dir)
 {
     return nextFileName(Kind::Directory, caption, dir);
+}
+
+bool ScriptedServices::printDialog(QPrinter& printer, const QString& caption)
+{
+    m_shown.append({Kind::Print, caption, printer.printerName()});
+    if (m_printFiles.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_printFiles.dequeue());
+    return true;
 }
 
 bool ScriptedServices::openUrl(const QUrl& url)

@@ -21,7 +21,8 @@ public:
         OpenFile,
         OpenFiles,
         SaveFile,
-        Directory
+        Directory,
+        Print
     };
     struct Shown
     {
@@ -46,6 +47,9 @@ public:
     void queueFileName(const QString& name) { m_fileNames.enqueue(name); }
     // Answers openFileNames; an empty list (cancel) when none.
     void queueFileNames(const QStringList& names) { m_fileNameLists.enqueue(names); }
+    // Answers the next print dialog: it is accepted and the printer writes into this PDF file instead
+    // of paper. Without a queued answer a print dialog is cancelled.
+    void queuePrintToFile(const QString& pdfPath) { m_printFiles.enqueue(pdfPath); }
     void setToday(const QDate& date) { m_today = date; }
     void setNow(const QTime& time) { m_now = time; }
     void setOpenUrlResult(bool ok) { m_openUrlResult = ok; }
@@ -67,6 +71,7 @@ public:
     QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& dir) override;
+    bool printDialog(QPrinter& printer, const QString& caption) override;
     bool openUrl(const QUrl& url) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
     QDate today() const override { return m_today; }
@@ -79,6 +84,7 @@ private:
     bool m_defaultAnswer = false;
     QQueue<QString> m_fileNames;
     QQueue<QStringList> m_fileNameLists;
+    QQueue<QString> m_printFiles;
     QDate m_today{2024, 3, 15};
     QTime m_now{10, 0};
     bool m_openUrlResult = true;

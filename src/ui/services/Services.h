@@ -6,6 +6,7 @@
 #include <QTime>
 #include <QUrl>
 
+class QPrinter;
 class QWidget;
 
 namespace ui {
@@ -28,6 +29,10 @@ public:
     virtual QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString existingDirectory(const QString& caption, const QString& dir) = 0;
+
+    // The system's print dialog on printer: the printer, its settings, the pages and copies are
+    // chosen there and stay on printer. true when the user chose to go on (print or keep the choice).
+    virtual bool printDialog(QPrinter& printer, const QString& caption) = 0;
 
     // Opens a file, web address or mailto: with the desktop's handler; false when nothing could.
     virtual bool openUrl(const QUrl& url) = 0;

@@ -1,0 +1,95 @@
+#include "BookFinderDialog.h"
+
+#include "dbf/Table.h"
+#include "ui/TableModel.h"
+#include "ui/services/Services.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace books {
+
+BookFinderDialog::BookFinderDialog(dbf::Table& books, std::function<void()> openOverview, QWidget* parent)
+    : QDialog(parent), m_books(books), m_openOverview(std::move(openOverview))
+{
+    setObjectName(QStringLiteral("TForm54"));
+    setWindowTitle(tr(" Iktató könyv keresése:"));
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("Edit1"));
+    m_search->setMaxLength(15);
+    m_model = new ui::TableModel(books,
+                                 {{QStringLiteral("AZ"), tr("Azonosító")},
+                                  {QStringLiteral("ELOT"), tr("Előtag")},
+                                  {QStringLiteral("UTOT"), tr("Utótag")},
+                                  {QStringLiteral("UTFOSZ"), tr("Utolsó főszám")},
+                                  {QStringLiteral("LEZVA"), tr("Lezárva")},
+                                  {QStringLiteral("LETRH"), tr("Létrehozva")},
+                                  {QStringLiteral("LEZVAD"), tr("Lezárva")}},
+                                 this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_model->attachView(m_grid);
+    m_view = new QPushButton(tr("Megtekint"), this);
+    m_view->setObjectName(QStringLiteral("BitBtn1"));
+    m_view->setAutoDefault(false);
+    auto* finish = new QPushButton(tr("Befejezés"), this);
+    finish->setObjectName(QStringLiteral("BitBtn2"));
+    finish->setAutoDefault(false);
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(tr("Azonosító:"), this));
+    searchRow->addWidget(m_search, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(m_view);
+    bottom->addWidget(finish);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(searchRow);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(bottom);
+
+    connect(m_search, &QLineEdit::textChanged, this, &BookFinderDialog::search);
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    connect(m_view, &QPushButton::clicked, this, [this] { m_openOverview(); });
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { m_openOverview(); });
+    connect(finish, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+int BookFinderDialog::openFromCommand()
+{
+    m_books.setFiltered(false);
+    if (!m_books.setTag("AZ")) {
+        ui::services().message(tr("Iktató könyv keresés:"), tr("Hiba történt !!!"));
+        return Rejected;
+    }
+    {
+        const QSignalBlocker quiet(m_search);
+        m_search->clear();
+    }
+    m_books.first();
+    m_model->reload();
+    m_search->setFocus();
+    return exec();
+}
+
+void BookFinderDialog::search(const QString& text)
+{
+    dbf::Result moved = m_books.setTag("AZ");
+    if (moved) {
+        if (text.isEmpty())
+            moved = m_books.first();
+        else if (!m_books.findNearest(text.toStdString()))
+            moved = m_books.last(); // nothing comes after the text: the end of the list
+    }
+    if (!moved) ui::services().message(tr("Iktató könyv keresés:"), tr("Hiba történt !!!"));
+}
+
+} // namespace books

@@ -1,0 +1,89 @@
+#include "app/CommandMap.h"
+#include "app/MainWindow.h"
+#include "app/Startup.h"
+#include "data/DataModule.h"
+#include "dbf/Table.h"
+#include "masterdata/ContactViewDialog.h"
+#include "reports/PreviewWindow.h"
+#include "ui/services/ScriptedServices.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReportCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ui::setServices(&m_services);
+        m_startup = std::make_unique<app::Startup>(m_dir.path());
+        QSignalSpy ready(m_startup.get(), &app::Startup::ready);
+        ASSERT_TRUE(m_startup->start());
+        ASSERT_TRUE(ready.wait(10000));
+        m_services.clearRecord();
+    }
+    void TearDown() override
+    {
+        m_startup.reset();
+        ui::setServices(nullptr);
+    }
+
+    QTemporaryDir m_dir;
+    ui::ScriptedServices m_services;
+    std::unique_ptr<app::Startup> m_startup;
+};
+
+// Every list, the printer set-up and the book views have something behind their menu item.
+TEST_F(ReportCommandsTest, EveryReportCommandIsWired)
+{
+    const auto& registry = m_startup->mainWindow().commands();
+    int reports = 0;
+    for (const app::Command& command : app::CommandMap::commands()) {
+        const QString target = QLatin1String(command.target);
+        if (target == QLatin1String("TQuickReport235")) continue; // the address book's, not yet there
+        if (target.startsWith(QLatin1String("TQuickReport"))) {
+            ++reports;
+            EXPECT_TRUE(registry.contains(target)) << command.target;
+        }
+    }
+    EXPECT_EQ(reports, 19);
+    for (const char* target : {"PrinterSetup", "TForm54", "TForm55", "TForm117"})
+        EXPECT_TRUE(registry.contains(QLatin1String(target))) << target;
+}
+
+// The partner overview's "Nyomtatás" shows the card of its current partner in the preview.
+TEST_F(ReportCommandsTest, PartnerOverviewPrintsItsCard)
+{
+    dbf::Table& partners = m_startup->data().table("tbl_T_Partner");
+    ASSERT_TRUE(partners.append().isOk());
+    ASSERT_TRUE(partners.setText("NEV", "Próba Bt.").isOk());
+    ASSERT_TRUE(partners.post().isOk());
+    QString previewTitle;
+    QTimer::singleShot(0, [&] {
+        auto* overview = qobject_cast<masterdata::ContactViewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(overview, nullptr);
+        ASSERT_TRUE(overview->printButton()->isEnabled());
+        QTimer::singleShot(0, [&] {
+            auto* preview = qobject_cast<reports::PreviewWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(preview, nullptr);
+            previewTitle = preview->windowTitle();
+            preview->closeButton()->click();
+        });
+        overview->printButton()->click();
+        overview->accept();
+    });
+    m_startup->mainWindow().commands().open(QStringLiteral("TForm49"));
+    EXPECT_EQ(previewTitle, QStringLiteral("Tárolt partner adat"));
+    EXPECT_FALSE(partners.filtered());
+}
+
+} // namespace
