@@ -11,6 +11,7 @@
 #include "data/DataModule.h"
 #include "masterdata/MasterDataDialogs.h"
 #include "registration/RegistrationDialogs.h"
+#include "retrieval/RetrievalDialogs.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,8 @@ void Startup::registerCommands()
     registration::registerCommands(
         *m_data, [&book] { return book.currentBook(); },
         [&registry](const QString& target) { registry.open(target); }, sink, m_window.get());
+    // After the dialogs whose filter buttons it connects.
+    retrieval::registerCommands(*m_data, sink, m_window.get());
     registry.registerOpener(QStringLiteral("TasksToday"),
                             [this] { m_todayTasks->run(ui::services().today()); });
 }

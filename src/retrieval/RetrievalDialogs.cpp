@@ -1,0 +1,69 @@
+#include "RetrievalDialogs.h"
+
+#include "FilterDialog.h"
+#include "FilterKind.h"
+
+#include "data/DataModule.h"
+#include "masterdata/ContactViewDialog.h"
+#include "registration/RegistrationChoiceDialog.h"
+
+#include <QToolButton>
+#include <QWidget>
+
+namespace retrieval {
+
+RetrievalDialogs::RetrievalDialogs(data::DataModule& data, QWidget* parent) : QObject(parent), m_data(data)
+{
+    for (const FilterKind* kind : FilterKind::all())
+        m_filters.push_back(data.hasTable(kind->tableObject) ? new FilterDialog(data, *kind, parent)
+                                                             : nullptr);
+}
+
+RetrievalDialogs::~RetrievalDialogs() = default;
+
+FilterDialog* RetrievalDialogs::filter(const FilterKind& kind) const
+{
+    for (FilterDialog* dialog : m_filters)
+        if (dialog && &dialog->kind() == &kind) return dialog;
+    return nullptr;
+}
+
+void RetrievalDialogs::registerOpeners(const OpenerSink& sink)
+{
+    for (FilterDialog* dialog : m_filters)
+        if (dialog) sink(dialog->objectName(), [dialog] { dialog->exec(); });
+}
+
+void RetrievalDialogs::connectOtherDialogs(QWidget* mainWindow)
+{
+    const auto wire = [this, mainWindow](const char* objectName, const FilterKind& kind) {
+        auto* view = mainWindow->findChild<masterdata::ContactViewDialog*>(QLatin1String(objectName));
+        FilterDialog* dialog = filter(kind);
+        if (!view || !view->filterButton() || !dialog) return;
+        view->filterButton()->setEnabled(true);
+        connect(view->filterButton(), &QToolButton::clicked, dialog, [dialog] { dialog->exec(); });
+    };
+    wire("TForm49", FilterKind::partners());
+    wire("TForm52", FilterKind::officers());
+
+    // The predecessor choice narrows its list with the registration filter; it puts the filter it
+    // found back when it closes.
+    FilterDialog* registrations = filter(FilterKind::registrations());
+    for (auto* choice : mainWindow->findChildren<registration::RegistrationChoiceDialog*>()) {
+        choice->filterButton()->setEnabled(true);
+        connect(choice->filterButton(), &QToolButton::clicked, registrations, [registrations, choice] {
+            registrations->exec();
+            choice->refreshCount();
+        });
+    }
+}
+
+RetrievalDialogs& registerCommands(data::DataModule& data, const OpenerSink& sink, QWidget* parent)
+{
+    auto* dialogs = new RetrievalDialogs(data, parent);
+    dialogs->registerOpeners(sink);
+    dialogs->connectOtherDialogs(parent);
+    return *dialogs;
+}
+
+} // namespace retrieval
