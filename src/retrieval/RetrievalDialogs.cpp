@@ -2,6 +2,7 @@
 
 #include "FilterDialog.h"
 #include "FilterKind.h"
+#include "SortOrderDialog.h"
 
 #include "data/DataModule.h"
 #include "masterdata/ContactViewDialog.h"
@@ -32,6 +33,7 @@ void RetrievalDialogs::registerOpeners(const OpenerSink& sink)
 {
     for (FilterDialog* dialog : m_filters)
         if (dialog) sink(dialog->objectName(), [dialog] { dialog->exec(); });
+    sink(QStringLiteral("TForm94"), [this] { m_sortOrder->exec(); });
 }
 
 void RetrievalDialogs::connectOtherDialogs(QWidget* mainWindow)

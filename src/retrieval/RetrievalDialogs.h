@@ -15,6 +15,7 @@ class DataModule;
 namespace retrieval {
 
 class FilterDialog;
+class SortOrderDialog;
 struct FilterKind;
 
 // Receives one opener per command target (the main window's command registry).
@@ -32,7 +33,7 @@ public:
     ~RetrievalDialogs() override;
 
     // The filters "TForm97", "TForm14", "TForm96", "TForm95" and, while the address-book table
-    // exists, "TForm241".
+    // exists, "TForm241"; the sort order "TForm94".
     void registerOpeners(const OpenerSink& sink);
     // Gives the "Szűrés" buttons of dialogs made elsewhere (found among the main window's children:
     // the predecessor choice, the partner and officer overviews) their filter.
@@ -40,10 +41,12 @@ public:
 
     // null for a filter whose table the program does not have.
     FilterDialog* filter(const FilterKind& kind) const;
+    SortOrderDialog& sortOrder() { return *m_sortOrder; }
 
 private:
     data::DataModule& m_data;
     std::vector<FilterDialog*> m_filters;
+    SortOrderDialog* m_sortOrder;
 };
 
 // Makes the retrieval dialogs (owned by parent), registers their openers and connects the filter

@@ -116,7 +116,7 @@ protected:
 
 TEST_F(FilterDialogTest, EveryFilterWithItsTableIsACommand)
 {
-    EXPECT_EQ(m_targets, (QStringList{"TForm97", "TForm14", "TForm96", "TForm95", "TForm241"}));
+    EXPECT_EQ(m_targets, (QStringList{"TForm97", "TForm14", "TForm96", "TForm95", "TForm241", "TForm94"}));
     EXPECT_EQ(dialog().rowCount(), 5);
     EXPECT_EQ(dialog(FilterKind::partners()).rowCount(), 3);
     EXPECT_EQ(dialog(FilterKind::addressBook()).windowTitle(), " Címtár adatok szűrése:");
