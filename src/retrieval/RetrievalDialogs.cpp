@@ -2,6 +2,9 @@
 
 #include "FilterDialog.h"
 #include "FilterKind.h"
+#include "RegistrationOverviewDialog.h"
+#include "SearchDialog.h"
+#include "SearchKind.h"
 #include "SortOrderDialog.h"
 
 #include "data/DataModule.h"
@@ -18,6 +21,11 @@ RetrievalDialogs::RetrievalDialogs(data::DataModule& data, QWidget* parent) : QO
     for (const FilterKind* kind : FilterKind::all())
         m_filters.push_back(data.hasTable(kind->tableObject) ? new FilterDialog(data, *kind, parent)
                                                              : nullptr);
+    m_sortOrder = new SortOrderDialog(data.table("tbl_Ikt"), parent);
+    m_overview = new RegistrationOverviewDialog(
+        data, [this] { openRegistrationFilter(); }, parent);
+    for (const SearchKind* kind : SearchKind::all())
+        m_searches.push_back(new SearchDialog(data, *kind, *m_overview, parent));
 }
 
 RetrievalDialogs::~RetrievalDialogs() = default;
@@ -29,11 +37,29 @@ FilterDialog* RetrievalDialogs::filter(const FilterKind& kind) const
     return nullptr;
 }
 
+SearchDialog& RetrievalDialogs::search(const SearchKind& kind) const
+{
+    for (SearchDialog* dialog : m_searches)
+        if (&dialog->kind() == &kind) return *dialog;
+    return *m_searches.front();
+}
+
+void RetrievalDialogs::openRegistrationFilter()
+{
+    filter(FilterKind::registrations())->exec();
+}
+
 void RetrievalDialogs::registerOpeners(const OpenerSink& sink)
 {
     for (FilterDialog* dialog : m_filters)
         if (dialog) sink(dialog->objectName(), [dialog] { dialog->exec(); });
     sink(QStringLiteral("TForm94"), [this] { m_sortOrder->exec(); });
+    for (SearchDialog* dialog : m_searches)
+        sink(dialog->objectName(), [dialog] { dialog->exec(); });
+    sink(QStringLiteral("TForm58"), [this] {
+        m_overview->setNavigationEnabled(true);
+        m_overview->exec();
+    });
 }
 
 void RetrievalDialogs::connectOtherDialogs(QWidget* mainWindow)

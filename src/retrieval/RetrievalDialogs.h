@@ -15,6 +15,9 @@ class DataModule;
 namespace retrieval {
 
 class FilterDialog;
+class RegistrationOverviewDialog;
+class SearchDialog;
+struct SearchKind;
 class SortOrderDialog;
 struct FilterKind;
 
@@ -33,7 +36,8 @@ public:
     ~RetrievalDialogs() override;
 
     // The filters "TForm97", "TForm14", "TForm96", "TForm95" and, while the address-book table
-    // exists, "TForm241"; the sort order "TForm94".
+    // exists, "TForm241"; the sort order "TForm94"; the searches "TForm57", "TForm59" … "TForm64";
+    // the overview "TForm58".
     void registerOpeners(const OpenerSink& sink);
     // Gives the "Szűrés" buttons of dialogs made elsewhere (found among the main window's children:
     // the predecessor choice, the partner and officer overviews) their filter.
@@ -42,11 +46,17 @@ public:
     // null for a filter whose table the program does not have.
     FilterDialog* filter(const FilterKind& kind) const;
     SortOrderDialog& sortOrder() { return *m_sortOrder; }
+    RegistrationOverviewDialog& overview() { return *m_overview; }
+    SearchDialog& search(const SearchKind& kind) const;
 
 private:
+    void openRegistrationFilter();
+
     data::DataModule& m_data;
     std::vector<FilterDialog*> m_filters;
-    SortOrderDialog* m_sortOrder;
+    SortOrderDialog* m_sortOrder = nullptr;
+    RegistrationOverviewDialog* m_overview = nullptr;
+    std::vector<SearchDialog*> m_searches;
 };
 
 // Makes the retrieval dialogs (owned by parent), registers their openers and connects the filter
