@@ -14,6 +14,7 @@
 #include "masterdata/MasterDataDialogs.h"
 #include "registration/RegistrationDialogs.h"
 #include "reports/ReportRunner.h"
+#include "retrieval/RetrievalDialogs.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,8 @@ void Startup::registerCommands()
         *m_data, [&reportRunner] { reportRunner.printBookCard(); },
         [&registry] { registry.open(QStringLiteral("TForm14")); }, m_window.get());
     bookViews->registerOpeners(sink);
+    // After the dialogs whose filter buttons it connects.
+    retrieval::registerCommands(*m_data, sink, m_window.get());
     registry.registerOpener(QStringLiteral("TasksToday"),
                             [this] { m_todayTasks->run(ui::services().today()); });
 }

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace registration {
@@ -56,11 +57,17 @@ RegistrationChoiceDialog::RegistrationChoiceDialog(dbf::Table& registrations, QW
     auto* finish = new QPushButton(tr("Befejezés"), this);
     finish->setObjectName(QStringLiteral("BitBtn2"));
     finish->setAutoDefault(false);
+    m_filter = new QToolButton(this);
+    m_filter->setObjectName(QStringLiteral("SpeedButton1"));
+    m_filter->setText(tr("Szűrés"));
+    m_filter->setToolTip(tr("Szűrés"));
+    m_filter->setEnabled(false);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(tr("Tárolt iktatások száma"), this));
     top->addWidget(m_counter);
     top->addStretch();
+    top->addWidget(m_filter);
     top->addWidget(m_search);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_choose);
@@ -76,6 +83,13 @@ RegistrationChoiceDialog::RegistrationChoiceDialog(dbf::Table& registrations, QW
             &RegistrationChoiceDialog::showSearchMenu);
     connect(m_choose, &QPushButton::clicked, this, &RegistrationChoiceDialog::chooseCurrent);
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_grid, &QTableView::doubleClicked, this, &RegistrationChoiceDialog::detailsRequested);
+}
+
+void RegistrationChoiceDialog::refreshCount()
+{
+    m_counter->refresh();
+    m_choose->setEnabled(!m_registrations.isEmpty());
 }
 
 void RegistrationChoiceDialog::showEvent(QShowEvent* event)

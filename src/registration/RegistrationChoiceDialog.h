@@ -9,6 +9,7 @@
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QToolButton;
 
 namespace dbf {
 class Table;
@@ -41,6 +42,10 @@ public:
     void searchBy(const char* tag);
     QLineEdit* searchField() const { return m_search; }
     QTableView* grid() const { return m_grid; }
+    // "Szűrés": whoever owns the registration filter connects it (it is disabled until then).
+    QToolButton* filterButton() const { return m_filter; }
+    // Re-counts the registrations shown (after the filter changed).
+    void refreshCount();
     // Hands the current registration to the caller, as "Előiratként kiválaszt" does.
     void chooseCurrent();
 
@@ -48,6 +53,8 @@ public:
 
 signals:
     void chosen(const QString& number);
+    // A double click on a row: the whole record is wanted.
+    void detailsRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,6 +70,7 @@ private:
     QLineEdit* m_search;
     QTableView* m_grid;
     QPushButton* m_choose;
+    QToolButton* m_filter;
 };
 
 } // namespace registration

@@ -1,17 +1,16 @@
 #include "RegistrationDialog.h"
 #include "ui/EngineError.h"
 
+#include "DetailPages.h"
 #include "RegistrationChoiceDialog.h"
 #include "RegistrationPanel.h"
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
-#include "masterdata/MasterTableModel.h"
 #include "ui/DateEdit.h"
 #include "ui/DateText.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
-#include "ui/TableModel.h"
 #include "ui/services/Services.h"
 
 #include <QHBoxLayout>
@@ -19,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,22 +34,13 @@ QPushButton* button(const QString& text, const char* objectName, QWidget* parent
     return b;
 }
 
-QTableView* grid(const char* objectName, QWidget* parent)
-{
-    auto* view = new QTableView(parent);
-    view->setObjectName(QLatin1String(objectName));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    return view;
-}
-
 } // namespace
 
 RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QString()> currentBook,
                                        std::function<void(const QString&)> openTarget, QWidget* parent)
     : QDialog(parent), m_data(data), m_currentBook(std::move(currentBook)),
       m_openTarget(std::move(openTarget)), m_registrations(data.table("tbl_Ikt")),
-      m_numbering(data.table("tbl_Iktkonyv"), m_registrations), m_scratch(data), m_files(data.config())
+      m_numbering(data.table("tbl_Iktkonyv"), m_registrations), m_scratch(data)
 {
     setObjectName(QStringLiteral("TForm33"));
     setWindowTitle(tr("Iktatási művelet:"));
@@ -61,9 +50,12 @@ RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QSt
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->addTab(m_panel, tr("Iktatási adatok"));
-    m_pages->addTab(itemLinesPage(), tr("Egyéb iktatási tételek"));
-    m_pages->addTab(filesPage(m_scratch.linkedFiles(), true), tr("Iktatáshoz társított fájlok"));
-    m_pages->addTab(filesPage(m_scratch.storedFiles(), false), tr("Belső adatállományban tárolandó fájlok"));
+    m_details = new DetailPages(data.config(), m_scratch.itemLines(), m_scratch.linkedFiles(),
+                                m_scratch.storedFiles(), DetailPages::Access::Editable, this);
+    m_pages->addTab(m_details->page(DetailPages::Kind::ItemLines), tr("Egyéb iktatási tételek"));
+    m_pages->addTab(m_details->page(DetailPages::Kind::LinkedFiles), tr("Iktatáshoz társított fájlok"));
+    m_pages->addTab(m_details->page(DetailPages::Kind::StoredFiles),
+                    tr("Belső adatállományban tárolandó fájlok"));
 
     m_bookCounter = new ui::RecordCounter(this);
     m_bookCounter->setTable(&m_registrations);
@@ -108,87 +100,6 @@ RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QSt
 }
 
 RegistrationDialog::~RegistrationDialog() = default;
-
-QWidget* RegistrationDialog::itemLinesPage()
-{
-    auto* page = new QWidget(this);
-    QTableView* view = grid("DBGrid1", page);
-    auto* model = new masterdata::MasterTableModel(
-        m_scratch.itemLines(),
-        {{"A", "Tétel - A"}, {"B", "Tétel - B"}, {"C", "Tétel - C"}, {"D", "Tétel - D"}}, true, page);
-    model->attachView(view);
-    auto* navigator = new ui::RecordNavigator(page);
-    navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    navigator->setTable(&m_scratch.itemLines());
-    auto* counter = new ui::RecordCounter(page);
-    counter->setTable(&m_scratch.itemLines());
-    m_navigators << navigator;
-    m_detailCounters << counter;
-    connect(navigator, &ui::RecordNavigator::triggered, counter, &ui::RecordCounter::refresh);
-
-    auto* count = new QHBoxLayout;
-    count->addWidget(new QLabel(tr("Iktatáshoz kapcsolt egyéb tételek száma:"), page));
-    count->addWidget(counter);
-    count->addStretch();
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(navigator);
-    layout->addWidget(view);
-    layout->addLayout(count);
-    return page;
-}
-
-QWidget* RegistrationDialog::filesPage(dbf::Table& table, bool linked)
-{
-    auto* page = new QWidget(this);
-    QTableView* view = grid(linked ? "DBGrid2" : "DBGrid3", page);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QList<ui::TableModel::Column> columns{{QStringLiteral("FILE"), tr("Fájl név")}};
-    if (linked) columns << ui::TableModel::Column{QStringLiteral("ELUT"), tr("Elérési út")};
-    columns << ui::TableModel::Column{QStringLiteral("FTIP"), tr("Fájl típus")}
-            << ui::TableModel::Column{QStringLiteral("FSIZE"), tr("Fájl méret [byte]")};
-    if (linked)
-        columns << ui::TableModel::Column{QStringLiteral("DNAME"), tr("Lemez név")}
-                << ui::TableModel::Column{QStringLiteral("UTMDAT"), tr("Utolsó módosítás dátuma")};
-    auto* model = new ui::TableModel(table, columns, page);
-    model->attachView(view);
-
-    auto* navigator = new ui::RecordNavigator(page);
-    navigator->setObjectName(linked ? QStringLiteral("DBNavigator2") : QStringLiteral("DBNavigator3"));
-    navigator->setTable(&table);
-    // These rows come only from the chooser: moving and deleting is all the navigator offers.
-    for (auto which : {ui::RecordNavigator::Button::Insert, ui::RecordNavigator::Button::Edit,
-                       ui::RecordNavigator::Button::Post, ui::RecordNavigator::Button::Cancel,
-                       ui::RecordNavigator::Button::Refresh})
-        navigator->setButtonVisible(which, false);
-    auto* counter = new ui::RecordCounter(page);
-    counter->setTable(&table);
-    m_navigators << navigator;
-    m_detailCounters << counter;
-    connect(navigator, &ui::RecordNavigator::triggered, counter, &ui::RecordCounter::refresh);
-
-    QPushButton* choose = linked ? button(tr("Társítandó fájlok kiválasztása"), "BitBtn5", page)
-                                 : button(tr("Tárolandó fájlok kiválasztása"), "BitBtn6", page);
-    connect(choose, &QPushButton::clicked, this, [this, &table, linked, counter] {
-        if (linked)
-            m_files.chooseLinked(table);
-        else
-            m_files.chooseStored(table);
-        counter->refresh();
-    });
-
-    auto* count = new QHBoxLayout;
-    count->addWidget(new QLabel(linked ? tr("Iktatáshoz társított fájlok száma:")
-                                       : tr("Belső adatállományban tárolandó fájlok száma:"),
-                                page));
-    count->addWidget(counter);
-    count->addStretch();
-    count->addWidget(choose);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(navigator);
-    layout->addWidget(view);
-    layout->addLayout(count);
-    return page;
-}
 
 void RegistrationDialog::showEvent(QShowEvent* event)
 {
@@ -353,10 +264,7 @@ void RegistrationDialog::resetAll()
 void RegistrationDialog::refreshCounters()
 {
     m_bookCounter->refresh();
-    for (ui::RecordCounter* counter : m_detailCounters)
-        counter->refresh();
-    for (ui::RecordNavigator* navigator : m_navigators)
-        navigator->updateButtons();
+    m_details->refresh();
 }
 
 } // namespace registration

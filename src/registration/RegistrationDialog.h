@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AttachedFiles.h"
 #include "GeneratedNumber.h"
 #include "RegistrationNumbering.h"
 #include "SavedFilter.h"
@@ -26,6 +25,7 @@ class RecordNavigator;
 
 namespace registration {
 
+class DetailPages;
 class RegistrationChoiceDialog;
 class RegistrationPanel;
 
@@ -60,8 +60,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* itemLinesPage();
-    QWidget* filesPage(dbf::Table& table, bool linked);
     void predecessorChosen(const QString& number);
     bool checksPass();
     void offerDiaryEntry();
@@ -75,7 +73,6 @@ private:
     dbf::Table& m_registrations;
     RegistrationNumbering m_numbering;
     ScratchTables m_scratch;
-    AttachedFiles m_files;
     // The whole last generation; cleared whenever the number field is.
     std::optional<GeneratedNumber> m_generated;
     std::optional<SavedFilter> m_saved;
@@ -84,8 +81,7 @@ private:
     RegistrationChoiceDialog* m_choice;
     QTabWidget* m_pages;
     ui::RecordCounter* m_bookCounter;
-    QList<ui::RecordCounter*> m_detailCounters;
-    QList<ui::RecordNavigator*> m_navigators;
+    DetailPages* m_details;
 };
 
 } // namespace registration

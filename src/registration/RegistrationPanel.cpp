@@ -4,6 +4,7 @@
 #include "dbf/Table.h"
 #include "ui/DateEdit.h"
 #include "ui/DateText.h"
+#include "ui/FieldBinder.h"
 #include "ui/LookupCombo.h"
 #include "ui/services/Services.h"
 
@@ -29,7 +30,8 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
 
 } // namespace
 
-RegistrationPanel::RegistrationPanel(data::DataModule& data, QWidget* parent) : QWidget(parent)
+RegistrationPanel::RegistrationPanel(data::DataModule& data, QWidget* parent, Mode mode)
+    : QWidget(parent), m_mode(mode)
 {
     m_number = lineEdit("Edit13", 27);
     m_number->setReadOnly(true);
@@ -46,11 +48,18 @@ RegistrationPanel::RegistrationPanel(data::DataModule& data, QWidget* parent) : 
     ui::LookupCombo* partner = lookup("DBLookupComboBox3", data.table("tbl_T_Partner"), "NEV");
     ui::LookupCombo* officer = lookup("DBLookupComboBox4", data.table("tbl_T_Partner_Ui"), "NEV");
     QLineEdit* reference = lineEdit("Edit2", 15);
-    m_arrival = new QDateEdit(this);
-    m_arrival->setObjectName(QStringLiteral("DateTimePicker1"));
-    m_arrival->setCalendarPopup(true);
-    m_arrival->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-    m_arrival->installEventFilter(this);
+    QWidget* arrival;
+    if (mode == Mode::Entry) {
+        m_arrival = new QDateEdit(this);
+        m_arrival->setObjectName(QStringLiteral("DateTimePicker1"));
+        m_arrival->setCalendarPopup(true);
+        m_arrival->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+        m_arrival->installEventFilter(this);
+        arrival = m_arrival;
+    } else {
+        m_arrivalText = lineEdit("DBEdit1", 10);
+        arrival = m_arrivalText;
+    }
     ui::LookupCombo* arrivalMode = lookup("DBLookupComboBox5", data.table("tbl_T_Erkmod"), "ERKMOD");
     ui::LookupCombo* archiveMark = lookup("DBLookupComboBox6", data.table("tbl_T_Irjel"), "IRJEL");
     QLineEdit* subjects[] = {lineEdit("Edit3", 60), lineEdit("Edit4", 60), lineEdit("Edit5", 60)};
@@ -62,22 +71,24 @@ RegistrationPanel::RegistrationPanel(data::DataModule& data, QWidget* parent) : 
     ui::LookupCombo* retention = lookup("DBLookupComboBox10", data.table("tbl_T_Mido"), "MIDO");
     QLineEdit* folders[] = {lineEdit("Edit10", 5), lineEdit("Edit11", 5), lineEdit("Edit12", 5)};
     ui::LookupCombo* schedule = lookup("DBLookupComboBox11", data.table("tbl_T_Utem"), "UTEM");
-    m_deadline = dateEdit("MaskEdit3");
+    QLineEdit* deadline = dateEdit("MaskEdit3");
     ui::LookupCombo* forwardMode = lookup("DBLookupComboBox12", data.table("tbl_T_Tovmod"), "TOVMOD");
-    m_forwardDate = dateEdit("MaskEdit4");
-    m_archiveDate = dateEdit("MaskEdit5");
+    QLineEdit* forwardDate = dateEdit("MaskEdit4");
+    QLineEdit* archiveDate = dateEdit("MaskEdit5");
+    m_deadline = qobject_cast<ui::DateEdit*>(deadline);
+    m_forwardDate = qobject_cast<ui::DateEdit*>(forwardDate);
+    m_archiveDate = qobject_cast<ui::DateEdit*>(archiveDate);
     m_description = new QPlainTextEdit(this);
     m_description->setObjectName(QStringLiteral("Memo1"));
 
-    m_bindings = {{"TIP", m_type},         {"IRANY", direction},      {"CIM", m_title},
-                  {"PARTNER", partner},    {"PARTNERUI", officer},    {"HIVSZ", reference},
-                  {"ERKMOD", arrivalMode}, {"IRJEL", archiveMark},    {"TARGYA", subjects[0]},
-                  {"TARGYB", subjects[1]}, {"TARGYC", subjects[2]},   {"KMEGA", copies[0]},
-                  {"KMEGB", copies[1]},    {"KMEGC", copies[2]},      {"KSZO", keyword},
-                  {"HELYSZ", place},       {"UINT", officerInCharge}, {"STATUSZ", status},
-                  {"MIDO", retention},     {"DOSSZA", folders[0]},    {"DOSSZB", folders[1]},
-                  {"DOSSZC", folders[2]},  {"UTEM", schedule},        {"HIDO", m_deadline},
-                  {"TOVMOD", forwardMode}, {"TOVDAT", m_forwardDate}, {"IRLEAD", m_archiveDate}};
+    m_bindings = {
+        {"TIP", m_type},           {"IRANY", direction},    {"CIM", m_title},        {"PARTNER", partner},
+        {"PARTNERUI", officer},    {"HIVSZ", reference},    {"ERKMOD", arrivalMode}, {"IRJEL", archiveMark},
+        {"TARGYA", subjects[0]},   {"TARGYB", subjects[1]}, {"TARGYC", subjects[2]}, {"KMEGA", copies[0]},
+        {"KMEGB", copies[1]},      {"KMEGC", copies[2]},    {"KSZO", keyword},       {"HELYSZ", place},
+        {"UINT", officerInCharge}, {"STATUSZ", status},     {"MIDO", retention},     {"DOSSZA", folders[0]},
+        {"DOSSZB", folders[1]},    {"DOSSZC", folders[2]},  {"UTEM", schedule},      {"HIDO", deadline},
+        {"TOVMOD", forwardMode},   {"TOVDAT", forwardDate}, {"IRLEAD", archiveDate}};
 
     auto* left = new QFormLayout;
     left->addRow(tr("Iktató szám:"), row({m_number, m_generate, m_masterData}));
@@ -87,7 +98,7 @@ RegistrationPanel::RegistrationPanel(data::DataModule& data, QWidget* parent) : 
     left->addRow(tr("Partner"), partner);
     left->addRow(tr("Partner ügyintéző"), officer);
     left->addRow(tr("Hivatkozási szám:"), reference);
-    left->addRow(tr("Érkezés dátuma"), m_arrival);
+    left->addRow(tr("Érkezés dátuma"), arrival);
     left->addRow(tr("Érkezés módja"), arrivalMode);
     left->addRow(tr("Irattári jel"), archiveMark);
     left->addRow(tr("Tárgy"), subjects[0]);
@@ -105,14 +116,23 @@ RegistrationPanel::RegistrationPanel(data::DataModule& data, QWidget* parent) : 
     right->addRow(tr("Megőrzési idő"), retention);
     right->addRow(tr("Dosszié"), row({folders[0], folders[1], folders[2]}));
     right->addRow(tr("Ütemezés"), schedule);
-    right->addRow(tr("Határidő"), m_deadline);
+    right->addRow(tr("Határidő"), deadline);
     right->addRow(tr("Továbbítás módja"), forwardMode);
-    right->addRow(tr("Továbbítás dátuma"), m_forwardDate);
-    right->addRow(tr("Irattárba adás d."), m_archiveDate);
+    right->addRow(tr("Továbbítás dátuma"), forwardDate);
+    right->addRow(tr("Irattárba adás d."), archiveDate);
     right->addRow(tr("Leírás"), m_description);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right);
+
+    if (mode == Mode::Stored) {
+        for (QToolButton* button : {m_generate, m_masterData, m_choosePredecessor, m_clearPredecessor})
+            button->hide();
+        m_number->setToolTip(tr("Az iktató szám nem módosítható"));
+        m_predecessor->setToolTip(tr("Az előirat nem módosítható"));
+        deadline->setReadOnly(true);
+        deadline->setToolTip(tr("A határidő nem módosítható"));
+    }
 }
 
 QLineEdit* RegistrationPanel::lineEdit(const char* objectName, int maxLength)
@@ -133,8 +153,9 @@ ui::LookupCombo* RegistrationPanel::lookup(const char* objectName, dbf::Table& t
     return combo;
 }
 
-ui::DateEdit* RegistrationPanel::dateEdit(const char* objectName)
+QLineEdit* RegistrationPanel::dateEdit(const char* objectName)
 {
+    if (m_mode == Mode::Stored) return lineEdit(objectName, 10);
     auto* edit = new ui::DateEdit(this);
     edit->setObjectName(QLatin1String(objectName));
     edit->installEventFilter(this);
@@ -163,7 +184,7 @@ void RegistrationPanel::clear()
     m_number->clear();
     m_predecessor->clear();
     m_description->clear();
-    m_arrival->setDate(ui::services().today());
+    if (m_arrival) m_arrival->setDate(ui::services().today());
 }
 
 void RegistrationPanel::refreshLists()
@@ -207,6 +228,45 @@ dbf::Result RegistrationPanel::writeTo(dbf::Table& registrations) const
     }
     if (result) result = registrations.setText("LEIR", description().toStdString());
     return result;
+}
+
+void RegistrationPanel::bind(ui::FieldBinder& binder)
+{
+    binder.bind(m_number, QStringLiteral("ISZ"));
+    binder.bind(m_predecessor, QStringLiteral("ELOIR"));
+    if (m_arrivalText) binder.bind(m_arrivalText, QStringLiteral("ERKDAT"));
+    for (const Binding& binding : m_bindings) {
+        if (auto* combo = qobject_cast<ui::LookupCombo*>(binding.editor))
+            binder.bind(combo, QLatin1String(binding.field));
+        else if (auto* edit = qobject_cast<QLineEdit*>(binding.editor))
+            binder.bind(edit, QLatin1String(binding.field));
+    }
+    binder.bind(m_description, QStringLiteral("LEIR"));
+}
+
+void RegistrationPanel::setEditable(bool editable)
+{
+    for (const Binding& binding : m_bindings) {
+        if (std::string_view(binding.field) == "HIDO") continue; // never changed after entry
+        if (auto* combo = qobject_cast<ui::LookupCombo*>(binding.editor))
+            combo->setEnabled(editable);
+        else if (auto* edit = qobject_cast<QLineEdit*>(binding.editor))
+            edit->setReadOnly(!editable);
+    }
+    if (m_arrivalText) m_arrivalText->setReadOnly(!editable);
+    m_description->setReadOnly(!editable);
+}
+
+QWidget* RegistrationPanel::editor(const char* field) const
+{
+    const std::string_view name(field);
+    if (name == "ISZ") return m_number;
+    if (name == "ELOIR") return m_predecessor;
+    if (name == "LEIR") return m_description;
+    if (name == "ERKDAT") return m_arrivalText ? static_cast<QWidget*>(m_arrivalText) : m_arrival;
+    for (const Binding& binding : m_bindings)
+        if (name == binding.field) return binding.editor;
+    return nullptr;
 }
 
 bool RegistrationPanel::eventFilter(QObject* watched, QEvent* event)

@@ -20,6 +20,7 @@ class Table;
 
 namespace ui {
 class DateEdit;
+class FieldBinder;
 class LookupCombo;
 } // namespace ui
 
@@ -29,12 +30,22 @@ namespace registration {
 // lists and of the partners' and officers' names, the three date editors and the description. The
 // number and the predecessor are shown read-only; the buttons beside them are the dialog's to wire.
 // Enter in any editor but the description moves on to the next one.
+//
+// The same page shows a stored registration (Mode::Stored): the editors are then bound to the
+// registration table's current record, the dates are plain texts over the stored "ÉÉÉÉ.HH.NN", the
+// number, the predecessor and the deadline are never editable and the numbering buttons are hidden.
 class RegistrationPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    RegistrationPanel(data::DataModule& data, QWidget* parent = nullptr);
+    enum class Mode
+    {
+        Entry,
+        Stored
+    };
+
+    RegistrationPanel(data::DataModule& data, QWidget* parent = nullptr, Mode mode = Mode::Entry);
 
     // Every editor, choice and the number and predecessor emptied; the arrival date set to today.
     void clear();
@@ -51,9 +62,17 @@ public:
     QString title() const;
     QString type() const;
     QString description() const;
+    // Entry mode only (null in stored mode, where the dates are plain texts).
     ui::DateEdit* archiveDate() const { return m_archiveDate; }
     ui::DateEdit* deadline() const { return m_deadline; }
     ui::DateEdit* forwardDate() const { return m_forwardDate; }
+
+    // Stored mode: binds every editor to its field of the binder's table.
+    void bind(ui::FieldBinder& binder);
+    // Stored mode: the fields a user may change become editable (true) or read-only (false).
+    void setEditable(bool editable);
+    // The editor of a field (ISZ, CIM, ERKDAT, LEIR, ...); null for a field the panel lacks.
+    QWidget* editor(const char* field) const;
 
     // Writes every field the panel edits into the record being inserted: texts as typed, lists as
     // the chosen text, dates as their text or empty, the description. Numbering fields are not its.
@@ -65,7 +84,8 @@ protected:
 private:
     QLineEdit* lineEdit(const char* objectName, int maxLength);
     ui::LookupCombo* lookup(const char* objectName, dbf::Table& table, const char* field);
-    ui::DateEdit* dateEdit(const char* objectName);
+    // A masked date editor, or in stored mode a plain text one.
+    QLineEdit* dateEdit(const char* objectName);
     QToolButton* toolButton(const char* objectName, const QString& hint);
 
     struct Binding
@@ -82,7 +102,9 @@ private:
     QToolButton* m_masterData;
     QLineEdit* m_title = nullptr;
     ui::LookupCombo* m_type = nullptr;
-    QDateEdit* m_arrival;
+    QDateEdit* m_arrival = nullptr;
+    QLineEdit* m_arrivalText = nullptr; // stored mode
+    Mode m_mode;
     ui::DateEdit* m_archiveDate = nullptr;
     ui::DateEdit* m_deadline = nullptr;
     ui::DateEdit* m_forwardDate = nullptr;

@@ -1,0 +1,97 @@
+#include "RetrievalDialogs.h"
+
+#include "FilterDialog.h"
+#include "FilterKind.h"
+#include "RegistrationOverviewDialog.h"
+#include "SearchDialog.h"
+#include "SearchKind.h"
+#include "SortOrderDialog.h"
+
+#include "data/DataModule.h"
+#include "masterdata/ContactViewDialog.h"
+#include "registration/RegistrationChoiceDialog.h"
+
+#include <QToolButton>
+#include <QWidget>
+
+namespace retrieval {
+
+RetrievalDialogs::RetrievalDialogs(data::DataModule& data, QWidget* parent) : QObject(parent), m_data(data)
+{
+    for (const FilterKind* kind : FilterKind::all())
+        m_filters.push_back(data.hasTable(kind->tableObject) ? new FilterDialog(data, *kind, parent)
+                                                             : nullptr);
+    m_sortOrder = new SortOrderDialog(data.table("tbl_Ikt"), parent);
+    m_overview = new RegistrationOverviewDialog(
+        data, [this] { openRegistrationFilter(); }, parent);
+    for (const SearchKind* kind : SearchKind::all())
+        m_searches.push_back(new SearchDialog(data, *kind, *m_overview, parent));
+}
+
+RetrievalDialogs::~RetrievalDialogs() = default;
+
+FilterDialog* RetrievalDialogs::filter(const FilterKind& kind) const
+{
+    for (FilterDialog* dialog : m_filters)
+        if (dialog && &dialog->kind() == &kind) return dialog;
+    return nullptr;
+}
+
+SearchDialog& RetrievalDialogs::search(const SearchKind& kind) const
+{
+    for (SearchDialog* dialog : m_searches)
+        if (&dialog->kind() == &kind) return *dialog;
+    return *m_searches.front();
+}
+
+void RetrievalDialogs::openRegistrationFilter()
+{
+    filter(FilterKind::registrations())->exec();
+}
+
+void RetrievalDialogs::registerOpeners(const OpenerSink& sink)
+{
+    for (FilterDialog* dialog : m_filters)
+        if (dialog) sink(dialog->objectName(), [dialog] { dialog->exec(); });
+    sink(QStringLiteral("TForm94"), [this] { m_sortOrder->exec(); });
+    for (SearchDialog* dialog : m_searches)
+        sink(dialog->objectName(), [dialog] { dialog->exec(); });
+    sink(QStringLiteral("TForm58"), [this] {
+        m_overview->setNavigationEnabled(true);
+        m_overview->exec();
+    });
+}
+
+void RetrievalDialogs::connectOtherDialogs(QWidget* mainWindow)
+{
+    const auto wire = [this, mainWindow](const char* objectName, const FilterKind& kind) {
+        auto* view = mainWindow->findChild<masterdata::ContactViewDialog*>(QLatin1String(objectName));
+        FilterDialog* dialog = filter(kind);
+        if (!view || !view->filterButton() || !dialog) return;
+        view->filterButton()->setEnabled(true);
+        connect(view->filterButton(), &QToolButton::clicked, dialog, [dialog] { dialog->exec(); });
+    };
+    wire("TForm49", FilterKind::partners());
+    wire("TForm52", FilterKind::officers());
+
+    // The predecessor choice narrows its list with the registration filter; it puts the filter it
+    // found back when it closes.
+    FilterDialog* registrations = filter(FilterKind::registrations());
+    for (auto* choice : mainWindow->findChildren<registration::RegistrationChoiceDialog*>()) {
+        choice->filterButton()->setEnabled(true);
+        connect(choice->filterButton(), &QToolButton::clicked, registrations, [registrations, choice] {
+            registrations->exec();
+            choice->refreshCount();
+        });
+    }
+}
+
+RetrievalDialogs& registerCommands(data::DataModule& data, const OpenerSink& sink, QWidget* parent)
+{
+    auto* dialogs = new RetrievalDialogs(data, parent);
+    dialogs->registerOpeners(sink);
+    dialogs->connectOtherDialogs(parent);
+    return *dialogs;
+}
+
+} // namespace retrieval
