@@ -6,6 +6,7 @@
 #include "SearchDialog.h"
 #include "SearchKind.h"
 #include "SortOrderDialog.h"
+#include "StornoDialog.h"
 
 #include "data/DataModule.h"
 #include "masterdata/ContactViewDialog.h"
@@ -26,6 +27,8 @@ RetrievalDialogs::RetrievalDialogs(data::DataModule& data, QWidget* parent) : QO
         data, [this] { openRegistrationFilter(); }, parent);
     for (const SearchKind* kind : SearchKind::all())
         m_searches.push_back(new SearchDialog(data, *kind, *m_overview, parent));
+    m_storno = new StornoDialog(
+        data, [this] { openRegistrationFilter(); }, parent);
 }
 
 RetrievalDialogs::~RetrievalDialogs() = default;
@@ -56,6 +59,7 @@ void RetrievalDialogs::registerOpeners(const OpenerSink& sink)
     sink(QStringLiteral("TForm94"), [this] { m_sortOrder->exec(); });
     for (SearchDialog* dialog : m_searches)
         sink(dialog->objectName(), [dialog] { dialog->exec(); });
+    sink(QStringLiteral("TForm36"), [this] { m_storno->exec(); });
     sink(QStringLiteral("TForm58"), [this] {
         m_overview->setNavigationEnabled(true);
         m_overview->exec();
