@@ -2,6 +2,7 @@
 
 #include "FilterDialog.h"
 #include "FilterKind.h"
+#include "ModificationDialog.h"
 #include "RegistrationOverviewDialog.h"
 #include "SearchDialog.h"
 #include "SearchKind.h"
@@ -28,6 +29,8 @@ RetrievalDialogs::RetrievalDialogs(data::DataModule& data, QWidget* parent) : QO
     for (const SearchKind* kind : SearchKind::all())
         m_searches.push_back(new SearchDialog(data, *kind, *m_overview, parent));
     m_storno = new StornoDialog(
+        data, [this] { openRegistrationFilter(); }, parent);
+    m_modification = new ModificationDialog(
         data, [this] { openRegistrationFilter(); }, parent);
 }
 
@@ -60,6 +63,7 @@ void RetrievalDialogs::registerOpeners(const OpenerSink& sink)
     for (SearchDialog* dialog : m_searches)
         sink(dialog->objectName(), [dialog] { dialog->exec(); });
     sink(QStringLiteral("TForm36"), [this] { m_storno->exec(); });
+    sink(QStringLiteral("TForm150"), [this] { m_modification->exec(); });
     sink(QStringLiteral("TForm58"), [this] {
         m_overview->setNavigationEnabled(true);
         m_overview->exec();

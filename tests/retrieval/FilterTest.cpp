@@ -118,7 +118,7 @@ TEST_F(FilterDialogTest, EveryFilterWithItsTableIsACommand)
 {
     EXPECT_EQ(m_targets, (QStringList{"TForm97", "TForm14", "TForm96", "TForm95", "TForm241", "TForm94",
                                       "TForm57", "TForm59", "TForm60", "TForm61", "TForm62", "TForm63",
-                                      "TForm64", "TForm36", "TForm58"}));
+                                      "TForm64", "TForm36", "TForm150", "TForm58"}));
     EXPECT_EQ(dialog().rowCount(), 5);
     EXPECT_EQ(dialog(FilterKind::partners()).rowCount(), 3);
     EXPECT_EQ(dialog(FilterKind::addressBook()).windowTitle(), " Címtár adatok szűrése:");
