@@ -91,6 +91,12 @@ void RetrievalDialogs::connectOtherDialogs(QWidget* mainWindow)
             registrations->exec();
             choice->refreshCount();
         });
+        // A double click shows the whole registration.
+        connect(choice, &registration::RegistrationChoiceDialog::detailsRequested, m_overview, [this] {
+            m_overview->setNavigationEnabled(false);
+            m_overview->exec();
+            m_overview->setNavigationEnabled(true);
+        });
     }
 }
 
