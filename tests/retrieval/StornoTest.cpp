@@ -1,11 +1,16 @@
 #include "RetrievalFixture.h"
 
+#include "retrieval/FilterDialog.h"
+#include "retrieval/FilterKind.h"
 #include "retrieval/RetrievalDialogs.h"
 #include "retrieval/StoredRegistrationView.h"
 #include "retrieval/StornoDialog.h"
+#include "ui/RecordCounter.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -147,6 +152,14 @@ TEST_F(StornoTest, TheDialogCancelsOnceKeepsTheRowsAndPutsTheFilterBack)
     EXPECT_EQ(boxes(), QStringList{"Figyelem: Ez a tétel már sztornózva van !!!"});
     EXPECT_EQ(table("tbl_Ikt_Tet").recordCount(), 1);
     EXPECT_EQ(table("tbl_Ikt_All").recordCount(), 1);
+
+    // A filter installed while the dialog is open shows in its count at once.
+    EXPECT_EQ(dialog.view().counter()->text(), "1");
+    auto& filter = *m_dialogs->filter(retrieval::FilterKind::registrations());
+    filter.conditionBox()->setPlainText("CIM <> 'x'");
+    filter.onButton()->setChecked(true);
+    ASSERT_TRUE(filter.install());
+    EXPECT_EQ(dialog.view().counter()->text(), "2");
 
     ikt.setFiltered(false); // as a filter set while the dialog was open
     dialog.accept();
