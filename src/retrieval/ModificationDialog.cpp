@@ -55,6 +55,7 @@ ModificationDialog::ModificationDialog(data::DataModule& data, std::function<voi
     m_view->buttonRow()->addWidget(m_discard);
     m_view->buttonRow()->addWidget(m_finish);
     (new QVBoxLayout(this))->addWidget(m_view);
+    resize(960, 640); // room for both columns of the registration panel
     setModifyButtonsEnabled(false);
 
     connect(m_modify, &QPushButton::clicked, this, [this] { modify(); });

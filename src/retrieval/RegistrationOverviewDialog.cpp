@@ -39,6 +39,7 @@ RegistrationOverviewDialog::RegistrationOverviewDialog(data::DataModule& data,
     m_view->buttonRow()->insertWidget(1, m_print);
     m_view->buttonRow()->addWidget(finish);
     (new QVBoxLayout(this))->addWidget(m_view);
+    resize(960, 640); // room for both columns of the registration panel
 
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_view->filterButton(), &QToolButton::clicked, this, [openFilter = std::move(openFilter)] {

@@ -32,6 +32,7 @@ StornoDialog::StornoDialog(data::DataModule& data, std::function<void()> openFil
     m_view->buttonRow()->addWidget(m_storno);
     m_view->buttonRow()->addWidget(finish);
     (new QVBoxLayout(this))->addWidget(m_view);
+    resize(960, 640); // room for both columns of the registration panel
 
     connect(m_storno, &QPushButton::clicked, this, [this] { cancelCurrent(); });
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
