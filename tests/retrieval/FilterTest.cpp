@@ -294,4 +294,23 @@ TEST_F(FilterDialogTest, PredecessorChoiceFiltersItsListUntilItCloses)
     EXPECT_EQ(visibleNumbers().size(), 3);
 }
 
+TEST_F(FilterDialogTest, AFilterSwitchedOffElsewhereShowsSoAndComesBackWithTheKeptExpression)
+{
+    FilterDialog& d = dialog(FilterKind::partners());
+    d.show();
+    setRow(d, 0, {"Név", "=", "K*", ""});
+    d.onButton()->setChecked(true);
+    ASSERT_TRUE(d.install());
+    d.accept();
+    table("tbl_T_Partner").setFiltered(false); // as the partner finder does
+
+    d.show();
+    EXPECT_EQ(d.statusLabel()->text(), "Kikapcsolva");
+    EXPECT_TRUE(d.onButton()->isChecked());
+    EXPECT_TRUE(d.install());
+    EXPECT_TRUE(table("tbl_T_Partner").filtered());
+    EXPECT_EQ(table("tbl_T_Partner").filter(), "NEV = 'K*'");
+    EXPECT_EQ(d.statusLabel()->text(), "Bekapcsolva");
+}
+
 } // namespace
