@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AttachedFiles.h"
 #include "GeneratedNumber.h"
 #include "RegistrationNumbering.h"
 #include "SavedFilter.h"

@@ -119,6 +119,7 @@ FilterDialog::FilterDialog(data::DataModule& data, const FilterKind& kind, QWidg
     layout->addLayout(options);
     layout->addLayout(buttons);
 
+    showStatus(); // its room is taken before the dialog is first laid out
     connect(apply, &QPushButton::clicked, this, [this] { install(); });
     connect(clear, &QPushButton::clicked, this, &FilterDialog::reset);
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);

@@ -4,7 +4,9 @@
 
 #include "data/DataModule.h"
 #include "data/RuleHost.h"
+#include "dbf/Table.h"
 #include "ui/RecordNavigator.h"
+#include "ui/services/Services.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -26,8 +28,8 @@ RegistrationOverviewDialog::RegistrationOverviewDialog(data::DataModule& data,
         {L("Iktatókönyvben tárolt bejegyzések száma"), L("Sztornózva"), L("Selejtezve")}, this);
     m_view->details().enableFileOpening();
 
-    // Printing one registration belongs to the printed reports; until they are part of the program
-    // the button stays visible and inactive.
+    // The one-registration report comes from the printed reports (setReportOpener); until one is
+    // given the button stays visible and inactive.
     m_print = new QToolButton(this);
     m_print->setObjectName(QStringLiteral("SpeedButton2"));
     m_print->setText(tr("Nyomtatás"));
@@ -39,8 +41,10 @@ RegistrationOverviewDialog::RegistrationOverviewDialog(data::DataModule& data,
     m_view->buttonRow()->insertWidget(1, m_print);
     m_view->buttonRow()->addWidget(finish);
     (new QVBoxLayout(this))->addWidget(m_view);
+    resize(960, 640); // room for both columns of the registration panel
 
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_print, &QToolButton::clicked, this, &RegistrationOverviewDialog::printCurrent);
     connect(m_view->filterButton(), &QToolButton::clicked, this, [openFilter = std::move(openFilter)] {
         if (openFilter) openFilter();
     });
@@ -59,6 +63,41 @@ RegistrationOverviewDialog::~RegistrationOverviewDialog()
 void RegistrationOverviewDialog::setNavigationEnabled(bool enabled)
 {
     m_view->navigator()->setEnabled(enabled);
+}
+
+void RegistrationOverviewDialog::setReportOpener(std::function<void()> openReport)
+{
+    m_openReport = std::move(openReport);
+    m_print->setEnabled(static_cast<bool>(m_openReport));
+}
+
+void RegistrationOverviewDialog::printCurrent()
+{
+    dbf::Table& registrations = m_view->registrations();
+    if (!m_openReport || registrations.isEmpty()) return;
+    const std::string expression = registrations.filter();
+    const bool filtered = registrations.filtered();
+    const std::string number = registrations.text("ISZ");
+    // The number's own quotes are doubled, so a book prefix holding one cannot end the literal.
+    QString literal = QString::fromStdString(number);
+    literal.replace(u'\'', QStringLiteral("''"));
+    if (registrations.setFilter("ISZ = '" + literal.toStdString() + "'")) {
+        registrations.setFiltered(true);
+        m_openReport();
+    } else {
+        ui::services().message(tr("Hiba történt:"), tr("Hiba történt !!!"));
+    }
+    registrations.setFiltered(false);
+    registrations.setFilter(expression);
+    registrations.setFiltered(filtered);
+    // Back to the printed registration in whatever order is in force: found by number, then shown
+    // in the order the user chose.
+    const std::string order = registrations.tag();
+    dbf::RecNo printed = dbf::NoRecord;
+    if (registrations.setTag("ISZ") && registrations.findKey(number)) printed = registrations.recNo();
+    registrations.setTag(order);
+    if (printed != dbf::NoRecord) registrations.gotoRecord(printed);
+    m_view->showCurrent();
 }
 
 void RegistrationOverviewDialog::showEvent(QShowEvent* event)

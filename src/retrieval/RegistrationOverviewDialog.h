@@ -32,6 +32,14 @@ public:
     // Opened from a file search the overview stays on the registration of the chosen file.
     void setNavigationEnabled(bool enabled);
 
+    // What shows the one-registration report in its preview; the print button is active only once
+    // one is given.
+    void setReportOpener(std::function<void()> openReport);
+    // "Nyomtatás": the registration table narrowed to the current registration while the report is
+    // shown, then the filter put back and the overview returned to the same registration, whatever
+    // the order.
+    void printCurrent();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -39,6 +47,7 @@ private:
     data::DataModule& m_data;
     StoredRegistrationView* m_view;
     QToolButton* m_print;
+    std::function<void()> m_openReport;
 };
 
 } // namespace retrieval

@@ -2,10 +2,12 @@
 
 #include "FilterDialog.h"
 #include "FilterKind.h"
+#include "ModificationDialog.h"
 #include "RegistrationOverviewDialog.h"
 #include "SearchDialog.h"
 #include "SearchKind.h"
 #include "SortOrderDialog.h"
+#include "StornoDialog.h"
 
 #include "data/DataModule.h"
 #include "masterdata/ContactViewDialog.h"
@@ -26,6 +28,10 @@ RetrievalDialogs::RetrievalDialogs(data::DataModule& data, QWidget* parent) : QO
         data, [this] { openRegistrationFilter(); }, parent);
     for (const SearchKind* kind : SearchKind::all())
         m_searches.push_back(new SearchDialog(data, *kind, *m_overview, parent));
+    m_storno = new StornoDialog(
+        data, [this] { openRegistrationFilter(); }, parent);
+    m_modification = new ModificationDialog(
+        data, [this] { openRegistrationFilter(); }, parent);
 }
 
 RetrievalDialogs::~RetrievalDialogs() = default;
@@ -56,6 +62,8 @@ void RetrievalDialogs::registerOpeners(const OpenerSink& sink)
     sink(QStringLiteral("TForm94"), [this] { m_sortOrder->exec(); });
     for (SearchDialog* dialog : m_searches)
         sink(dialog->objectName(), [dialog] { dialog->exec(); });
+    sink(QStringLiteral("TForm36"), [this] { m_storno->exec(); });
+    sink(QStringLiteral("TForm150"), [this] { m_modification->exec(); });
     sink(QStringLiteral("TForm58"), [this] {
         m_overview->setNavigationEnabled(true);
         m_overview->exec();
@@ -82,6 +90,12 @@ void RetrievalDialogs::connectOtherDialogs(QWidget* mainWindow)
         connect(choice->filterButton(), &QToolButton::clicked, registrations, [registrations, choice] {
             registrations->exec();
             choice->refreshCount();
+        });
+        // A double click shows the whole registration.
+        connect(choice, &registration::RegistrationChoiceDialog::detailsRequested, m_overview, [this] {
+            m_overview->setNavigationEnabled(false);
+            m_overview->exec();
+            m_overview->setNavigationEnabled(true);
         });
     }
 }

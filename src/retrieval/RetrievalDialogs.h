@@ -15,10 +15,12 @@ class DataModule;
 namespace retrieval {
 
 class FilterDialog;
+class ModificationDialog;
 class RegistrationOverviewDialog;
 class SearchDialog;
 struct SearchKind;
 class SortOrderDialog;
+class StornoDialog;
 struct FilterKind;
 
 // Receives one opener per command target (the main window's command registry).
@@ -37,7 +39,7 @@ public:
 
     // The filters "TForm97", "TForm14", "TForm96", "TForm95" and, while the address-book table
     // exists, "TForm241"; the sort order "TForm94"; the searches "TForm57", "TForm59" … "TForm64";
-    // the overview "TForm58".
+    // the overview "TForm58"; storno "TForm36"; modification "TForm150".
     void registerOpeners(const OpenerSink& sink);
     // Gives the "Szűrés" buttons of dialogs made elsewhere (found among the main window's children:
     // the predecessor choice, the partner and officer overviews) their filter.
@@ -47,6 +49,8 @@ public:
     FilterDialog* filter(const FilterKind& kind) const;
     SortOrderDialog& sortOrder() { return *m_sortOrder; }
     RegistrationOverviewDialog& overview() { return *m_overview; }
+    StornoDialog& storno() { return *m_storno; }
+    ModificationDialog& modification() { return *m_modification; }
     SearchDialog& search(const SearchKind& kind) const;
 
 private:
@@ -57,6 +61,8 @@ private:
     SortOrderDialog* m_sortOrder = nullptr;
     RegistrationOverviewDialog* m_overview = nullptr;
     std::vector<SearchDialog*> m_searches;
+    StornoDialog* m_storno = nullptr;
+    ModificationDialog* m_modification = nullptr;
 };
 
 // Makes the retrieval dialogs (owned by parent), registers their openers and connects the filter

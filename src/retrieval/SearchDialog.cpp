@@ -59,6 +59,7 @@ SearchDialog::SearchDialog(data::DataModule& data, const SearchKind& kind,
     layout->addLayout(top);
     layout->addWidget(m_grid);
     layout->addLayout(buttons);
+    resize(900, 480); // most of the grid's columns in view
 
     connect(m_search, &QLineEdit::textChanged, this, &SearchDialog::seek);
     connect(m_view, &QPushButton::clicked, this, &SearchDialog::showPicked);

@@ -102,6 +102,8 @@ StoredRegistrationView::~StoredRegistrationView()
 void StoredRegistrationView::reset()
 {
     m_pages->setCurrentIndex(0);
+    // A code-list value or partner may have been added since the last opening.
+    m_panel->refreshLists();
     showCurrent();
 }
 

@@ -116,9 +116,9 @@ protected:
 
 TEST_F(FilterDialogTest, EveryFilterWithItsTableIsACommand)
 {
-    EXPECT_EQ(m_targets,
-              (QStringList{"TForm97", "TForm14", "TForm96", "TForm95", "TForm241", "TForm94", "TForm57",
-                           "TForm59", "TForm60", "TForm61", "TForm62", "TForm63", "TForm64", "TForm58"}));
+    EXPECT_EQ(m_targets, (QStringList{"TForm97", "TForm14", "TForm96", "TForm95", "TForm241", "TForm94",
+                                      "TForm57", "TForm59", "TForm60", "TForm61", "TForm62", "TForm63",
+                                      "TForm64", "TForm36", "TForm150", "TForm58"}));
     EXPECT_EQ(dialog().rowCount(), 5);
     EXPECT_EQ(dialog(FilterKind::partners()).rowCount(), 3);
     EXPECT_EQ(dialog(FilterKind::addressBook()).windowTitle(), " Címtár adatok szűrése:");
@@ -292,6 +292,25 @@ TEST_F(FilterDialogTest, PredecessorChoiceFiltersItsListUntilItCloses)
     choice.accept();
     EXPECT_FALSE(table("tbl_Ikt").filtered());
     EXPECT_EQ(visibleNumbers().size(), 3);
+}
+
+TEST_F(FilterDialogTest, AFilterSwitchedOffElsewhereShowsSoAndComesBackWithTheKeptExpression)
+{
+    FilterDialog& d = dialog(FilterKind::partners());
+    d.show();
+    setRow(d, 0, {"Név", "=", "K*", ""});
+    d.onButton()->setChecked(true);
+    ASSERT_TRUE(d.install());
+    d.accept();
+    table("tbl_T_Partner").setFiltered(false); // as the partner finder does
+
+    d.show();
+    EXPECT_EQ(d.statusLabel()->text(), "Kikapcsolva");
+    EXPECT_TRUE(d.onButton()->isChecked());
+    EXPECT_TRUE(d.install());
+    EXPECT_TRUE(table("tbl_T_Partner").filtered());
+    EXPECT_EQ(table("tbl_T_Partner").filter(), "NEV = 'K*'");
+    EXPECT_EQ(d.statusLabel()->text(), "Bekapcsolva");
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include <stdexcept>
 
@@ -226,6 +227,28 @@ TEST_F(SearchTest, OverviewOpensALinkedFileAndSavesAStoredOne)
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), bytes);
+}
+
+TEST_F(SearchTest, PrintingNarrowsToTheRegistrationAndReturnsToItInTheOrderInForce)
+{
+    dbf::Table& ikt = table("tbl_Ikt");
+    ASSERT_TRUE(ikt.setTag("CIM").isOk());
+    ASSERT_TRUE(ikt.setFilter("CIM <> 'x'").isOk());
+    ikt.setFiltered(true);
+    auto& overview = m_dialogs->overview();
+    EXPECT_FALSE(overview.printButton()->isEnabled());
+    QStringList printed;
+    overview.setReportOpener([&] { printed = visibleNumbers(); });
+    ASSERT_TRUE(overview.printButton()->isEnabled());
+    overview.show();
+    ikt.next(); // "Beadvány", the second title
+    overview.printButton()->click();
+    EXPECT_EQ(printed, QStringList{number(1)});
+    EXPECT_EQ(ikt.filter(), "CIM <> 'x'");
+    EXPECT_TRUE(ikt.filtered());
+    EXPECT_EQ(ikt.tag(), "CIM");
+    EXPECT_EQ(current("tbl_Ikt"), number(1));
+    EXPECT_EQ(static_cast<QLineEdit*>(overview.view().panel().editor("ISZ"))->text(), number(1));
 }
 
 } // namespace
