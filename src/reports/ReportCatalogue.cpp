@@ -337,7 +337,9 @@ const ReportDescription& ReportCatalogue::get(const QString& objectName)
 {
     const ReportDescription* report = find(objectName);
     Q_ASSERT_X(report, "ReportCatalogue::get", qPrintable(objectName));
-    return *report;
+    // Names are fixed in the program; should one ever be wrong, an empty page is shown, not a crash.
+    static const ReportDescription none;
+    return report ? *report : none;
 }
 
 } // namespace reports
