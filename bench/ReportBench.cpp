@@ -23,12 +23,20 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Processor time of the process, in milliseconds: on a busy machine the wall clock also counts the
+// time other programs had the processor.
+double cpuMs()
+{
+    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+}
 
 double msSince(Clock::time_point start)
 {
@@ -71,8 +79,8 @@ int main(int argc, char** argv)
         !open(linked, BookSchema::linkedFilesFile(dir, BenchBook::Name), data::BookLayout::linkedFiles()) ||
         !open(stored, BookSchema::storedFilesFile(dir, BenchBook::Name), data::BookLayout::storedFiles()))
         return 1;
-    // The user's filter: the first 10,000 main numbers, in the order of the registration number.
-    if (!ikt.setTag("ISZ") || !ikt.setFilter("FOSZ <= 10000")) return 1;
+    // The user's filter: 10,000 registrations, in the order of the registration number.
+    if (!ikt.setTag("ISZ") || !ikt.setFilter("FOSZ <= 10000 And ALSZ = 1")) return 1;
     ikt.setFiltered(true);
     std::printf("registrations in the book: %lld, filtered: %lld\n", (long long)ikt.physicalCount(),
                 (long long)ikt.recordCount());
@@ -81,6 +89,7 @@ int main(int argc, char** argv)
     // What the preview does before its first page is on screen: snapshot, detail rows, page breaks,
     // and the first page drawn at page width on a typical screen.
     const auto start = Clock::now();
+    const double startCpu = cpuMs();
     reports::TableReportSource source(ikt);
     source.addDetails(items);
     source.addDetails(linked);
@@ -97,19 +106,24 @@ int main(int argc, char** argv)
         layout.drawPage(painter, 0);
     }
     const double firstPageMs = msSince(start);
+    const double firstPageCpu = cpuMs() - startCpu;
     const double previewPeak = peakMiB();
     std::printf("pages: %d\n", layout.pageCount());
-    std::printf("preview first page: %.0f ms (layout %.0f ms)\n", firstPageMs, layoutMs);
+    std::printf("preview first page: %.0f ms wall, %.0f ms processor (layout %.0f ms wall)\n", firstPageMs,
+                firstPageCpu, layoutMs);
 
     const auto pdfStart = Clock::now();
+    const double pdfStartCpu = cpuMs();
     if (!reports::ReportOutput::writePdf(layout, output)) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(output));
         return 1;
     }
     const double pdfMs = msSince(pdfStart);
+    const double pdfCpu = cpuMs() - pdfStartCpu;
     const double pdfPeak = peakMiB();
-    std::printf("PDF: %d pages in %.1f s = %.0f pages/s -> %s\n", layout.pageCount(), pdfMs / 1000,
-                layout.pageCount() / (pdfMs / 1000), qPrintable(output));
+    std::printf("PDF: %d pages in %.1f s wall = %.0f pages/s; %.1f s processor = %.0f pages/s -> %s\n",
+                layout.pageCount(), pdfMs / 1000, layout.pageCount() / (pdfMs / 1000), pdfCpu / 1000,
+                layout.pageCount() / (pdfCpu / 1000), qPrintable(output));
     std::printf("peak memory: tables open %.0f MiB, preview %.0f MiB, after the PDF run %.0f MiB (%.2fx)\n",
                 before, previewPeak, pdfPeak, pdfPeak / previewPeak);
     return 0;

@@ -67,7 +67,7 @@ Block registrationLines()
               F("UINT", 140)}),
         line({L(T("Előirat:")), F("ELOIR", 16), L(T("Státusz:"), 62), F("STATUSZ", 78),
               L(T("Megőrz.-i idő:"), 124), F("MIDO", 150)}),
-        line({L(T("Irattárba ad. dát.:")), F("IRLEAD", 34), L(T("Ütemezés:"), 62), F("UTEM", 80),
+        line({L(T("Irattárba ad. dát.:")), F("IRLEAD", 34), L(T("Ütemezés:"), 62), F("UTEM", 83),
               L(T("Határidő:"), 124), F("HIDO", 142)}),
         line({L(T("Tov. módja:")), F("TOVMOD", 22), L(T("Tov. dátuma:"), 62), F("TOVDAT", 86)}),
         line({L(T("Dosszié(k):")), F("DOSSZA", 22), F("DOSSZB", 34), F("DOSSZC", 46)}),
@@ -337,7 +337,9 @@ const ReportDescription& ReportCatalogue::get(const QString& objectName)
 {
     const ReportDescription* report = find(objectName);
     Q_ASSERT_X(report, "ReportCatalogue::get", qPrintable(objectName));
-    return *report;
+    // Names are fixed in the program; should one ever be wrong, an empty page is shown, not a crash.
+    static const ReportDescription none;
+    return report ? *report : none;
 }
 
 } // namespace reports

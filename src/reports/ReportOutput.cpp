@@ -9,6 +9,10 @@
 
 #include <algorithm>
 
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
 namespace reports {
 
 namespace {
@@ -20,8 +24,39 @@ void scaleToDevice(QPainter& painter, int dotsPerInch)
     painter.scale(dotsPerInch / unitsPerInch, dotsPerInch / unitsPerInch);
 }
 
+// Every page written makes and frees buffers of a few megabytes. With the C library's defaults each
+// page maps fresh memory and hands it back at once, which costs more than drawing the page: keep
+// freed memory for the next page during the run, and give it back to the system after the run.
+class ReusedMemory
+{
+public:
+    ReusedMemory()
+    {
+#ifdef M_TRIM_THRESHOLD
+        mallopt(M_MMAP_THRESHOLD, 32 << 20); // the largest it takes
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        mallopt(M_TOP_PAD, 64 << 20);
+#endif
+    }
+    ~ReusedMemory()
+    {
+#ifdef M_TRIM_THRESHOLD
+        mallopt(M_MMAP_THRESHOLD, DefaultThreshold);
+        mallopt(M_TRIM_THRESHOLD, DefaultThreshold);
+        mallopt(M_TOP_PAD, 0);
+        malloc_trim(0);
+#endif
+    }
+    ReusedMemory(const ReusedMemory&) = delete;
+    ReusedMemory& operator=(const ReusedMemory&) = delete;
+
+private:
+    static constexpr int DefaultThreshold = 128 * 1024; // the C library's starting values
+};
+
 template <typename Device> bool drawPages(const ReportLayout& layout, Device& device, int first, int last)
 {
+    const ReusedMemory reuse;
     QPainter painter;
     if (!painter.begin(&device)) return false;
     scaleToDevice(painter, device.resolution());

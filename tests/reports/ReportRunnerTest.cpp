@@ -235,6 +235,17 @@ TEST_F(ReportFixture, CardsOfNamesWithQuotesAndOfficerMeaning)
     EXPECT_TRUE(book.contains(QStringLiteral("Tárolt iktató könyv adat")));
     EXPECT_TRUE(book.contains(QStringLiteral("Lezárás dátuma")));
     EXPECT_FALSE(book.contains(QStringLiteral("Lezárás dátuma:")));
+
+    // A name ending in the filter's "begins with" star narrows to several partners; the card still
+    // prints its own one.
+    addRecord("tbl_T_Partner", {{"NEV", "Csillag*"}, {"TELEP", "Eger"}});
+    addRecord("tbl_T_Partner", {{"NEV", "Csillagvár Kft."}, {"TELEP", "Zalaegerszeg"}});
+    ASSERT_TRUE(partners.findKey("Csillag*"));
+    m_runner->printPartnerCard();
+    ASSERT_EQ(m_shown.size(), 4);
+    EXPECT_TRUE(joined(m_shown[3]).contains(QStringLiteral("Eger")));
+    EXPECT_FALSE(joined(m_shown[3]).contains(QStringLiteral("Zalaegerszeg")));
+    EXPECT_EQ(partners.text("NEV"), "Csillag*");
 }
 
 TEST_F(ReportFixture, LabelReportsPrintTheValuesTheirDialogHandsOver)
