@@ -225,6 +225,12 @@ TEST_F(BookLifecycleTest, TemplatesBroughtFromElsewhereAreFoundWhateverTheirLett
 
 TEST_F(BookLifecycleTest, ABookWhoseTablesCannotBeMadeLeavesNoCatalogueRowAndNoFiles)
 {
+    // The files of the program directory, leaving out the journals the tables keep beside them.
+    const auto folderContent = [this] {
+        QStringList files = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        files.removeIf([](const QString& f) { return f.endsWith(QLatin1String(".jnl")); });
+        return files;
+    };
     const QString stray = m_dir.filePath(QStringLiteral("K5_Ikt_tet.mdx"));
     const struct
     {
@@ -245,16 +251,14 @@ TEST_F(BookLifecycleTest, ABookWhoseTablesCannotBeMadeLeavesNoCatalogueRowAndNoF
          QStringLiteral("Iktató könyv létrehozás:|Hiba: DBIERR_FILEEXISTS !!!")},
     };
     for (const auto& c : cases) {
-        const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QStringList before = folderContent();
         c.obstruct();
         m_services.clearRecord();
         create(QStringLiteral("K5"));
         EXPECT_EQ(boxes(), QStringList{c.message}) << c.what;
         EXPECT_EQ(catalogue().recordCount(), 0) << c.what;
         c.clear();
-        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString(),
-                  before.join(' ').toStdString())
-            << c.what;
+        EXPECT_EQ(folderContent().join(' ').toStdString(), before.join(' ').toStdString()) << c.what;
     }
     m_services.clearRecord();
     create(QStringLiteral("K5"));

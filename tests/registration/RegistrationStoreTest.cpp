@@ -144,26 +144,36 @@ TEST_F(RegistrationStoreTest, AFailureAtAnyWriteTakesEverythingBackAndTheRetrySt
 
 TEST_F(RegistrationStoreTest, RowsThatCannotBeTakenBackAreRemovedBeforeTheNextStore)
 {
-    // The disk goes away at every moment of a store in turn, so nothing can be taken back then; once
-    // it is back, storing the same number again removes the half-written rows first.
-    int leftOver = 0;
-    for (int n = 1;; ++n) {
+    const struct
+    {
+        const char* stopsAt;   // the table whose post fails
+        const char* keepsRows; // the table whose rows cannot be removed then
+    } cases[] = {
+        {"tbl_Ikt_Ball", "tbl_Ikt_Tet"},
+        {"tbl_Ikt_All", "tbl_Ikt"},
+        {"tbl_Ikt", "tbl_HInaplo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stopsAt) + " / " + c.keepsRows);
         const auto number = m_numbering->generate(m_book);
         ASSERT_TRUE(number);
+        const dbf::HookId failPost =
+            table(c.stopsAt).addHook(dbf::TableEvent::BeforePost, [](dbf::Table&) { return false; });
+        const dbf::HookId keep =
+            table(c.keepsRows).addHook(dbf::TableEvent::BeforeDelete, [](dbf::Table&) { return false; });
         m_services.clearRecord();
-        const int writesBefore = m_fs.changingOperations();
-        m_fs.failChangingOperationsFrom(n);
-        const bool stored = store(*number);
-        const bool faulted = m_fs.changingOperations() - writesBefore >= n;
-        m_fs.clearFaults();
-        if (stored && !faulted) break;
-        if (stored) continue;
-        if (m_store->hasLeftovers()) ++leftOver;
-        ASSERT_TRUE(store(*number)) << "write " << n << ": " << boxes().join('\n').toStdString();
-        EXPECT_FALSE(m_store->hasLeftovers()) << "write " << n;
-        EXPECT_EQ(rowsUnder(number->number), (std::vector<int>{1, 2, 1, 1, 1})) << "write " << n;
+        EXPECT_FALSE(store(*number));
+        table(c.stopsAt).removeHook(failPost);
+        table(c.keepsRows).removeHook(keep);
+        EXPECT_TRUE(m_store->hasLeftovers());
+        EXPECT_EQ(boxes().size(), 2) << boxes().join('\n').toStdString();
+
+        // Stored again: what was left is removed first, so everything is there once.
+        ASSERT_TRUE(store(*number)) << boxes().join('\n').toStdString();
+        EXPECT_FALSE(m_store->hasLeftovers());
+        EXPECT_EQ(rowsUnder(number->number), (std::vector<int>{1, 2, 1, 1, 1}));
+        EXPECT_EQ(counter(), number->main);
     }
-    EXPECT_GT(leftOver, 5);
 }
 
 TEST_F(RegistrationStoreTest, ANumberAlreadyInTheBookIsNeverStoredAgain)
