@@ -188,7 +188,8 @@ TEST_F(PathRelocationTest, RefusedRunsChangeNothing)
          QStringLiteral("A beállítani kívánt útvonal megegyezik a dokumentum tárterület útvonalával !!!")},
         {deep, QStringLiteral("/old/docs"),
          QStringLiteral("Az új útvonallal egyes fájlok elérési útja túl hosszú lenne !!!")},
-        {makeFolder(QStringLiteral("папка")), {},
+        {makeFolder(QStringLiteral("папка")),
+         {},
          QStringLiteral("A beállítani kívánt útvonal nem tárolható karaktert tartalmaz !!!")},
     };
     const auto before = folders();
