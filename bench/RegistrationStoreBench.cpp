@@ -93,6 +93,8 @@ int main(int argc, char** argv)
     const QString stored = writeFile(files.filePath("scan.pdf"), 5 * 1024 * 1024);
 
     registration::RegistrationDialog dialog(data, [&book] { return book; }, {});
+    // Opened as its command opens it: scratch tables emptied, the whole book visible.
+    if (!dialog.prepareForOpening()) return 1;
     dialog.show();
     dbf::Table& types = data.table("tbl_T_Tip");
     types.first();

@@ -39,7 +39,10 @@ void CommandBars::buildMenus(QMenuBar* menuBar, const Trigger& trigger)
         for (qsizetype i = 1; i + 1 < captions.size(); ++i)
             menu = submenu(menu, translated(captions[i].toUtf8().constData()));
         QAction* action = menu->addAction(translated(captions.last().toUtf8().constData()));
-        if (command.hint) action->setStatusTip(HintText(translated(command.hint)).longText());
+        if (command.hint)
+            action->setStatusTip(HintText(translated(command.hint)).longText());
+        else if (const char* hint = CommandMap::menuHint(command.target))
+            action->setStatusTip(translated(hint));
         const Command* c = &command;
         QObject::connect(action, &QAction::triggered, menuBar, [trigger, c] { trigger(*c); });
     }

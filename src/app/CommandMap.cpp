@@ -134,8 +134,9 @@ std::vector<Command> buildCommands()
         "TForm240Search");
     add(C("Keresés/Törzsadatok/Országok"), {notEmpty("tbl_Orsz", C("Üres az ország adattábla !!!"))},
         "TForm46");
-    add(C("Keresés/Törzsadatok/Névnap"), {notEmpty("tbl_Nevnap", C("Üres a névnap adattábla !!!"))},
-        "TForm47");
+    // The finder itself checks for an empty table once it has switched off the filter an officer
+    // dialog may have left on the name-days.
+    add(C("Keresés/Törzsadatok/Névnap"), {}, "TForm47");
     add(C("Keresés/Törzsadatok/Partner"), {partner}, "TForm48");
     add(C("Keresés/Törzsadatok/Partner ügyintéző"), {officer}, "TForm51");
     add(C("Keresés/Iktatás/Iktatási szám"), {book}, "TForm57", C("Iktatás keresése (iktató szám szerint)"),
@@ -289,6 +290,19 @@ const Command* CommandMap::find(const char* target)
 {
     for (const auto& command : commands())
         if (std::strcmp(command.target, target) == 0) return &command;
+    return nullptr;
+}
+
+const char* CommandMap::menuHint(const char* target)
+{
+    static const std::pair<const char*, const char*> hints[] = {
+        {"TForm15", C("Település (irányító szám, település, telefonkörzet) törzs karbantartása !")},
+        {"TForm16", C("Ország (ország név és jel) törzs karbantartása !")},
+        {"TForm17", C("Névnap (névnap, dátum) törzs karbantartása !")},
+        {"TForm240", C("Irányító számok, települések és telefonkörzetek keresése !")},
+    };
+    for (const auto& [form, hint] : hints)
+        if (std::strcmp(form, target) == 0) return hint;
     return nullptr;
 }
 

@@ -16,6 +16,8 @@ public:
     static std::vector<const Command*> toolBarCommands();
     // The command that opens target (the first one when several menu items open it); null when none.
     static const Command* find(const char* target);
+    // The status-bar hint of a menu item that has no tool button (untranslated); null when none.
+    static const char* menuHint(const char* target);
 };
 
 } // namespace app

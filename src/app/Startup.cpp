@@ -1,5 +1,4 @@
 #include "Startup.h"
-#include "ui/EngineError.h"
 
 #include "Application.h"
 #include "MainWindow.h"
@@ -11,6 +10,8 @@
 #include "books/BookViewDialogs.h"
 #include "data/Config.h"
 #include "data/DataModule.h"
+#include "data/StorableText.h"
+#include "data/TableCatalogue.h"
 #include "masterdata/MasterDataDialogs.h"
 #include "registration/RegistrationDialogs.h"
 #include "reports/ReportRunner.h"
@@ -18,6 +19,7 @@
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace app {
 
@@ -33,9 +35,16 @@ Startup::~Startup()
 bool Startup::start()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Parvela"));
+    if (!programDirUsable()) return false;
     m_data = std::make_unique<data::DataModule>(m_programDir, m_ruleHost);
     if (const auto result = m_data->start(); !result) {
-        ui::showEngineError(result, tr("Hiba történt:"));
+        // Support needs to know which file it is, not only what went wrong.
+        const std::string_view code = result.name();
+        ui::services().message(
+            tr("Hiba történt:"),
+            tr("Hiba: %1 !!!\n%2")
+                .arg(QString::fromLatin1(code.data(), qsizetype(code.size())),
+                     QDir::toNativeSeparators(QString::fromStdString(m_data->startFailure()))));
         return false;
     }
     m_todayTasks = std::make_unique<TodayTasksCheck>(m_data->table("tbl_HInaplo"));
@@ -48,6 +57,32 @@ bool Startup::start()
     connect(m_window.get(), &MainWindow::firstShown, this, &Startup::onFirstShown);
     m_window->show();
     return true;
+}
+
+bool Startup::programDirUsable()
+{
+    // The program directory is recorded in the configuration and book files are found through it: a
+    // path the configuration cannot hold as it is would break book choice and creation later.
+    const data::TableEntry* config = data::TableCatalogue::find("tbl_Config");
+    size_t width = 0;
+    for (const dbf::FieldDef& field : config->schema.fields)
+        if (field.name == "B") width = field.length;
+    const QString shown = QDir::toNativeSeparators(m_programDir);
+    switch (data::StorableText::check(m_programDir, width)) {
+    case data::StorableText::Problem::None:
+        return true;
+    case data::StorableText::Problem::Characters:
+        ui::services().message(
+            tr("Hiba történt:"),
+            tr("A program könyvtár elérési útja nem tárolható karaktert tartalmaz: %1 !!!").arg(shown));
+        return false;
+    case data::StorableText::Problem::TooLong:
+        ui::services().message(
+            tr("Hiba történt:"),
+            tr("A program könyvtár elérési útja hosszabb %1 karakternél: %2 !!!").arg(width).arg(shown));
+        return false;
+    }
+    return false;
 }
 
 void Startup::registerCommands()

@@ -40,6 +40,8 @@ signals:
     void ready();
 
 private:
+    // false (after telling the user) when the program directory's path cannot be recorded as it is.
+    bool programDirUsable();
     void registerCommands();
     void onFirstShown();
 

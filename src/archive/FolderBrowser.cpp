@@ -1,19 +1,19 @@
 #include "FolderBrowser.h"
 
+#include "ui/services/Services.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMetaObject>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace archive {
 
@@ -143,14 +143,9 @@ void FolderBrowser::showVolume(int index)
 {
     if (index < 0) return;
     if (showVolumeRoot(m_volumes->itemData(index).toString())) return;
-    // Thrown from the selector's own event, not from inside the combo box's signal, so the error
-    // leaves through the event loop only and names the selector as its source.
-    QMetaObject::invokeMethod(
-        m_volumes,
-        [] {
-            throw std::runtime_error(tr("A meghajtó nem elérhető vagy nincs benne lemez !!!").toStdString());
-        },
-        Qt::QueuedConnection);
+    // Told here and undone at once, so the browser never stays on a volume it cannot show.
+    ui::services().message(tr("Hiba történt:"), tr("A meghajtó nem elérhető vagy nincs benne lemez !!!"));
+    resetToRoot();
 }
 
 bool FolderBrowser::showVolumeRoot(const QString& root)

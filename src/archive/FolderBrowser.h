@@ -17,9 +17,8 @@ namespace archive {
 // full. The root volume "/" is always offered and is where the browser falls back to, since it is
 // the one folder that always exists.
 //
-// A volume that cannot be read is not browsed: the error "A meghajtó nem elérhető vagy nincs benne
-// lemez !!!" is thrown from the volume selector once control is back in the event loop, so the
-// program's error handler reports it (and, for the storage-area dialog, puts the selector back).
+// A volume that cannot be read is not browsed: choosing it tells "A meghajtó nem elérhető vagy nincs
+// benne lemez !!!" and puts the selector back on the root volume.
 class FolderBrowser : public QWidget
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "PathRelocation.h"
 
 #include "data/Config.h"
+#include "data/StorableText.h"
 #include "dbf/Table.h"
 
 #include <QFileInfo>
@@ -70,6 +71,8 @@ PathRelocation::Refusal PathRelocation::check(const QString& newFolder, const QS
     if (const auto storageArea = m_config.lookup(QStringLiteral("TART"));
         storageArea && storageArea->trimmed() == to)
         return Refusal::SameAsStorageArea;
+    // Stored as it is or not at all: the engine would put "?" in place of such a character.
+    if (!data::StorableText::representable(to)) return Refusal::Characters;
     if (anyTooLong(to, oldFolder.trimmed())) return Refusal::TooLong;
     return Refusal::None;
 }

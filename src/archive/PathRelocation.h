@@ -38,6 +38,7 @@ public:
         MissingFolder,     // the new folder does not exist
         SameAsStorageArea, // the new folder is the storage area itself
         TooLong,           // some new folder would not fit the ELUT field
+        Characters,        // the new folder holds a character the tables cannot store
     };
 
     struct Progress

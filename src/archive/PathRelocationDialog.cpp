@@ -137,6 +137,10 @@ void PathRelocationDialog::start()
         ui::services().message(caption,
                                tr("Az új útvonallal egyes fájlok elérési útja túl hosszú lenne !!!"));
         return;
+    case PathRelocation::Refusal::Characters:
+        ui::services().message(caption,
+                               tr("A beállítani kívánt útvonal nem tárolható karaktert tartalmaz !!!"));
+        return;
     case PathRelocation::Refusal::None:
         break;
     }

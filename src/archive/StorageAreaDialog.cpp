@@ -3,6 +3,7 @@
 #include "FolderBrowser.h"
 
 #include "data/Config.h"
+#include "data/StorableText.h"
 #include "ui/services/Services.h"
 
 #include <QHBoxLayout>
@@ -71,6 +72,12 @@ void StorageAreaDialog::store()
     if (folder.size() > MaxLength) {
         ui::services().message(tr("Hibás adatok:"),
                                tr("A tárterület (könyvtár) maximum 60 karakter lehet !!!"));
+        return;
+    }
+    // The choosers would start from a path with "?" in place of such a character.
+    if (!data::StorableText::representable(folder)) {
+        ui::services().message(tr("Hibás adatok:"),
+                               tr("A tárterület (könyvtár) neve nem tárolható karaktert tartalmaz !!!"));
         return;
     }
     // A failed write was reported by the configuration; the dialog stays open for another try.

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -71,8 +72,13 @@ BookListDialog::BookListDialog(const Kind& kind, dbf::Table& books, BookNoteDial
     layout->addLayout(bottom);
 
     connect(m_grid, &QTableView::doubleClicked, this, &BookListDialog::showNote);
+    // A double click where there is no row (an empty list) gives no doubleClicked signal.
+    m_grid->viewport()->installEventFilter(this);
     connect(m_action, &QPushButton::clicked, this, [this] {
         if (!m_books.isEmpty()) m_run();
+        // A book the action took out of the list (closing) must not stay the current record, or the
+        // next press would act on it again.
+        if (m_books.currentRow() < 0 && !m_books.isEmpty()) m_books.first();
         refresh();
     });
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
@@ -101,6 +107,16 @@ void BookListDialog::hideEvent(QHideEvent* event)
     m_books.setFilter(m_savedFilter);
     m_books.setFiltered(m_savedFiltered);
     QDialog::hideEvent(event);
+}
+
+bool BookListDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        !m_grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid()) {
+        showNote();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void BookListDialog::refresh()

@@ -3,6 +3,7 @@
 
 #include "data/Config.h"
 #include "data/DataModule.h"
+#include "data/StorableText.h"
 #include "data/TableCatalogue.h"
 #include "dbf/Table.h"
 #include "ui/services/Services.h"
@@ -40,6 +41,29 @@ bool existsIgnoringCase(const QDir& dir, const QString& name)
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
     return std::any_of(entries.begin(), entries.end(),
                        [&name](const QString& e) { return e.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+// The path of a file below dir, each part matched without regard to letter case when it is not
+// there as spelt.
+QString pathIgnoringCase(const QDir& dir, const QString& relative)
+{
+    QDir current = dir;
+    const QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
+    QString path = dir.path();
+    for (const QString& part : parts) {
+        QString found = part;
+        if (!current.exists(part)) {
+            const QStringList entries =
+                current.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            const auto it = std::find_if(entries.begin(), entries.end(), [&part](const QString& e) {
+                return e.compare(part, Qt::CaseInsensitive) == 0;
+            });
+            if (it != entries.end()) found = *it;
+        }
+        path = current.filePath(found);
+        current = QDir(path);
+    }
+    return path;
 }
 
 bool hasMemo(const dbf::TableSchema& schema)
@@ -121,9 +145,10 @@ bool BookService::create(const NewBook& book)
                                tr("Már szerepel ilyen azonosítójú iktató könyv az adatállományban !!!"));
         return false;
     }
-    // Longer than the catalogue keeps, the stored identifier would no longer name the files.
+    // Longer than the catalogue keeps, or with a character the catalogue would store as "?", the
+    // stored identifier would no longer name the files.
     if (hasForbiddenCharacter(identifier) || !data::DataModule::isValidBookIdentifier(identifier) ||
-        book.identifier.size() > MaxIdentifierLength) {
+        book.identifier.size() > MaxIdentifierLength || !data::StorableText::representable(book.identifier)) {
         ui::services().message(caption, tr("Nem megengedett karakter az azonosítóban !!!"));
         return false;
     }
@@ -133,7 +158,10 @@ bool BookService::create(const NewBook& book)
         ui::services().message(tr("Config állomány:"), tr("Nem található a program könyvtár !!!"));
         return false;
     }
-    return copyTemplates(*programDir) && renameCopies(*programDir, identifier);
+    QStringList made;
+    if (copyTemplates(*programDir, made) && renameCopies(*programDir, identifier, made)) return true;
+    undoCreation(book.identifier, made);
+    return false;
 }
 
 // Identifiers that differ only in surrounding blanks would share one set of files, and files left
@@ -179,7 +207,7 @@ bool BookService::addCatalogueRecord(const NewBook& book)
     return false;
 }
 
-bool BookService::copyTemplates(const QString& programDir)
+bool BookService::copyTemplates(const QString& programDir, QStringList& made)
 {
     // Templates removed since the start are made again, empty, rather than failing the copy.
     m_data.createMissingTemplates();
@@ -194,16 +222,18 @@ bool BookService::copyTemplates(const QString& programDir)
         for (const QString& ending : endings) {
             const QString to = dir.filePath(target + ending);
             if (QFile::exists(to)) QFile::remove(to);
-            if (!QFile::copy(dir.filePath(source + ending), to)) {
+            // A data folder brought from another system may spell the templates in other letters.
+            if (!QFile::copy(pathIgnoringCase(dir, source + ending), to)) {
                 ui::services().message(tr("Iktató könyv létrehozás:"), tr("Nem másolható az állomány !!!"));
                 return false;
             }
+            made << to;
         }
     }
     return true;
 }
 
-bool BookService::renameCopies(const QString& programDir, const QString& identifier)
+bool BookService::renameCopies(const QString& programDir, const QString& identifier, QStringList& made)
 {
     const QDir dir(programDir);
     for (const data::TableEntry* entry : bookEntries()) {
@@ -211,15 +241,30 @@ bool BookService::renameCopies(const QString& programDir, const QString& identif
         if (!twin) continue;
         dbf::Table& table = m_data.table(twin->objectName);
         const QString copy = dir.filePath(QFileInfo(QString::fromStdString(entry->templateFile)).fileName());
+        const QString renamed = dir.filePath(identifier + withoutDbf(entry->fileName));
         dbf::Result r = table.isOpen() ? table.close() : dbf::Result::ok();
         if (r) r = table.setFileName(utf8(copy));
-        if (r) r = table.rename(utf8(dir.filePath(identifier + withoutDbf(entry->fileName))));
+        if (r) r = table.rename(utf8(renamed));
         if (!r) {
             reportEngineError(tr("Iktató könyv létrehozás:"), r);
             return false;
         }
+        for (QString& file : made) {
+            if (QFileInfo(file).completeBaseName() == QFileInfo(copy).completeBaseName())
+                file = renamed + QLatin1Char('.') + QFileInfo(file).suffix();
+        }
     }
     return true;
+}
+
+void BookService::undoCreation(const QString& identifier, const QStringList& made)
+{
+    for (const QString& file : made)
+        QFile::remove(file);
+    // The catalogue row of a book without tables could be chosen but never opened.
+    const UnfilteredView all(m_books);
+    if (!m_books.setTag("AZ") || !m_books.findKey(utf8(identifier))) return;
+    if (const dbf::Result r = m_books.remove(); !r) reportEngineError(tr("Iktató könyv létrehozás:"), r);
 }
 
 bool BookService::chooseCurrent()
@@ -244,8 +289,9 @@ bool BookService::chooseCurrent()
     }
 
     if (const dbf::Result r = m_data.openBook(identifier); !r) {
-        // Opening closes the previous book first, so now no book is chosen.
-        if (m_hooks.unchosen) m_hooks.unchosen();
+        // Opening closes the previous book first; when even that failed, the previous book is still
+        // the one open.
+        if (!m_data.bookTablesOpen() && m_hooks.unchosen) m_hooks.unchosen();
         reportEngineError(caption, r);
         return false;
     }
@@ -285,7 +331,16 @@ bool BookService::closeCurrent()
         return false;
     if (!markClosed()) return false;
     if (current) {
-        m_data.closeBook();
+        if (const dbf::Result r = m_data.closeBook(); !r) {
+            // The tables are still open: the book stays chosen, now as a closed one.
+            reportEngineError(tr("Lezárás:"), r);
+            if (m_data.bookTablesOpen()) {
+                if (m_hooks.chosen) m_hooks.chosen(stored.trimmed(), true);
+            } else if (m_hooks.unchosen) {
+                m_hooks.unchosen();
+            }
+            return false;
+        }
         if (m_hooks.unchosen) m_hooks.unchosen();
     }
     ui::services().message(tr("Lezárás:"), stored + QStringLiteral(" - ") + tr("Iktató könyv lezárva !!!"));

@@ -6,6 +6,7 @@
 #include "dbf/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace data {
 class DataModule;
@@ -43,8 +44,11 @@ public:
 private:
     bool identifierTaken(const QString& identifier);
     bool addCatalogueRecord(const NewBook& book);
-    bool copyTemplates(const QString& programDir);
-    bool renameCopies(const QString& programDir, const QString& identifier);
+    // made collects the files made on the way, so a failed creation can take them back.
+    bool copyTemplates(const QString& programDir, QStringList& made);
+    bool renameCopies(const QString& programDir, const QString& identifier, QStringList& made);
+    // Removes the files made and the catalogue row of a book whose tables could not be made.
+    void undoCreation(const QString& identifier, const QStringList& made);
     bool markClosed();
     void reportEngineError(const QString& caption, const dbf::Result& result);
 

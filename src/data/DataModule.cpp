@@ -123,9 +123,13 @@ dbf::Result DataModule::openProgramTable(const TableEntry& entry)
 
 dbf::Result DataModule::start()
 {
+    m_startFailure.clear();
     dbf::Result first = createMissingTemplates();
     for (const TableEntry& entry : TableCatalogue::entries()) {
-        if (entry.kind == TableKind::Program) keepFirst(first, openProgramTable(entry));
+        if (entry.kind != TableKind::Program) continue;
+        dbf::Result r = openProgramTable(entry);
+        if (!r && first && m_startFailure.empty()) m_startFailure = path(entry.fileName);
+        keepFirst(first, std::move(r));
     }
     if (!m_rulesInstalled) {
         TableRules::install(*this);
@@ -138,12 +142,17 @@ dbf::Result DataModule::createMissingTemplates()
 {
     dbf::FileSystem& fs = m_fs ? *m_fs : dbf::FileSystem::native();
     dbf::Result first;
-    if (!QDir(m_programDir).mkpath(QString::fromStdString(path("Base"))))
+    if (!QDir(m_programDir).mkpath(QString::fromStdString(path("Base")))) {
+        if (m_startFailure.empty()) m_startFailure = path("Base");
         keepFirst(first, {dbf::ErrorCode::IoError, path("Base") + ": cannot create the folder"});
+    }
     for (const TableEntry& entry : TableCatalogue::entries()) {
         if (entry.kind != TableKind::Book) continue;
         const std::string file = path(entry.templateFile);
-        if (!fs.exists(file)) keepFirst(first, withFile(dbf::Table::create(file, entry.schema, m_fs), file));
+        if (fs.exists(file)) continue;
+        dbf::Result r = dbf::Table::create(file, entry.schema, m_fs);
+        if (!r && first && m_startFailure.empty()) m_startFailure = file;
+        keepFirst(first, withFile(std::move(r), file));
     }
     return first;
 }
@@ -192,6 +201,14 @@ dbf::Result DataModule::openBook(const QString& identifier)
 
 dbf::Result DataModule::closeBook()
 {
+    // A pending change that cannot be stored (a full disk) keeps the book open with the change in
+    // hand, rather than half the tables closed.
+    for (std::string_view name : BookTables) {
+        dbf::Table& t = table(name);
+        if (t.isOpen() && t.state() != dbf::TableState::Browse) {
+            if (dbf::Result r = t.post(); !r) return r;
+        }
+    }
     dbf::Result first;
     for (std::string_view name : BookDetails)
         table(name).setMaster(nullptr);

@@ -39,6 +39,9 @@ public:
     // Creates every missing program-directory table and book template with its layout, tags and
     // starter content, then opens the program-directory tables. The book tables stay closed.
     dbf::Result start();
+    // The file start() failed on first (absolute path), so the user can be told which one; empty
+    // when it went through.
+    const std::string& startFailure() const { return m_startFailure; }
 
     // The table object with this name; the names are fixed in the program, so an unknown one is a
     // programming error and stops the program.
@@ -71,7 +74,8 @@ public:
     // Points the four book tables at the book's files, opens them on tag ISZ and links the three
     // detail tables to tbl_Ikt on ISZ. On failure nothing stays open.
     dbf::Result openBook(const QString& identifier);
-    // Closes the four book tables and clears their file names.
+    // Closes the four book tables and clears their file names. A pending change is stored first; when
+    // that fails nothing is closed and the failure is returned.
     dbf::Result closeBook();
     // A book counts as chosen while all four book tables are open.
     bool bookTablesOpen() const;
@@ -85,6 +89,7 @@ private:
     std::map<std::string, std::unique_ptr<dbf::Table>, std::less<>> m_tables;
     std::unique_ptr<Config> m_config;
     bool m_rulesInstalled = false;
+    std::string m_startFailure;
 };
 
 } // namespace data

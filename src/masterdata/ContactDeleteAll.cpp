@@ -32,8 +32,14 @@ ContactDeleteAll::Kind ContactDeleteAll::officers()
 void ContactDeleteAll::run()
 {
     const QString caption = tr(m_kind.caption);
-    const QString question = tr(m_kind.questionStart) + QString::number(m_table.recordCount()) +
-                             tr(" rekord van.  Biztosan törli az összes adatot ?");
+    // Emptying takes every record, not only those a filter lets through: the question names them all.
+    int64_t live = 0;
+    for (dbf::RecNo recno = 1, count = dbf::RecNo(m_table.physicalCount()); recno <= count; ++recno)
+        if (!m_table.isDeletedAt(recno)) ++live;
+    QString question = tr(m_kind.questionStart) + QString::number(live) +
+                       tr(" rekord van.  Biztosan törli az összes adatot ?");
+    if (m_table.filtered())
+        question += tr("\nA szűrés be van kapcsolva, de a szűrésen kívüli rekordok is törlődnek !");
     if (!ui::services().ask(caption, question)) return;
 
     // Emptying needs the table to itself; whatever tag it had is put back afterwards.

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+#include "ui/EnterMovesFocus.h"
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -54,6 +56,7 @@ ContactFinderDialog::ContactFinderDialog(data::DataModule& data, const Kind& kin
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("Edit1"));
     m_search->setMaxLength(35);
+    ui::EnterMovesFocus::install({m_search});
     auto* model = new MasterTableModel(m_table, kind.columns, false, this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));

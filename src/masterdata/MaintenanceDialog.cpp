@@ -1,6 +1,7 @@
 #include "MaintenanceDialog.h"
 #include "ui/EngineError.h"
 
+#include "ui/CellCheckDelegate.h"
 #include "MasterTableModel.h"
 
 #include "data/DataModule.h"
@@ -37,6 +38,10 @@ MaintenanceDialog::MaintenanceDialog(data::DataModule& data, const char* objectN
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     m_model->attachView(m_grid);
+    QStringList fields;
+    for (const GridColumn& column : columns)
+        fields << QLatin1String(column.field);
+    m_grid->setItemDelegate(new ui::CellCheckDelegate(m_table, fields, m_grid));
     m_grid->installEventFilter(this);
     // A new row whose store was refused stays current, so the grid stays on it too.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -130,14 +135,18 @@ bool MaintenanceDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void MaintenanceDialog::commitOpenEditor()
+bool MaintenanceDialog::commitOpenEditor()
 {
     const QModelIndex current = m_grid->currentIndex();
     QWidget* editor = current.isValid() ? m_grid->indexWidget(current) : nullptr;
-    if (!editor) return;
+    if (!editor) return true;
     QAbstractItemDelegate* delegate = m_grid->itemDelegateForIndex(current);
+    // A value the field cannot take stays in the open cell, after the message.
+    if (auto* check = qobject_cast<ui::CellCheckDelegate*>(delegate); check && !check->accepts(editor, current))
+        return false;
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 void MaintenanceDialog::reject()
@@ -147,7 +156,7 @@ void MaintenanceDialog::reject()
 
 void MaintenanceDialog::finish()
 {
-    commitOpenEditor();
+    if (!commitOpenEditor()) return;
     const dbf::TableState state = m_table.state();
     if (state == dbf::TableState::Edit || state == dbf::TableState::Insert) {
         // A new row nobody typed into is dropped rather than stored blank.

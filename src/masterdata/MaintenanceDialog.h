@@ -62,7 +62,8 @@ protected:
 
 private:
     void finish();
-    void commitOpenEditor();
+    // false when the open cell holds a value its field cannot take (after the message).
+    bool commitOpenEditor();
     void selectInsertRow();
 
     data::DataModule& m_data;

@@ -6,6 +6,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/EngineError.h"
 #include "ui/RecordCounter.h"
 #include "ui/services/Services.h"
 
@@ -115,7 +116,7 @@ void OfficerAddDialog::store()
     if (r) r = m_table.post();
     if (!r) {
         if (m_table.state() == dbf::TableState::Insert) m_table.cancel();
-        ui::services().message(tr("Partner ügyintéző adatok felvétele:"), tr("Hiba történt !!!"));
+        ui::showEngineError(r, tr("Partner ügyintéző adatok felvétele:"));
         return;
     }
     reset();

@@ -6,6 +6,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/EnterMovesFocus.h"
 #include "ui/services/Services.h"
 
 #include <QFormLayout>
@@ -13,6 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <string>
+#include <vector>
 
 namespace masterdata {
 
@@ -32,6 +36,7 @@ OfficerRenameDialog::OfficerRenameDialog(data::DataModule& data, OfficerNameDayL
     m_fullName->setObjectName(QStringLiteral("NEV"));
     m_fullName->setMaxLength(35);
     m_fullName->setReadOnly(true);
+    ui::EnterMovesFocus::install({m_surname, m_givenName});
     m_nameDay = new OfficerNameDayLine(this);
     m_apply = new QPushButton(tr("Beállít"), this);
     m_apply->setObjectName(QStringLiteral("BitBtn1"));
@@ -103,13 +108,26 @@ void OfficerRenameDialog::apply()
     updateFullName();
     if (m_nameDay->name() != m_givenName->text().trimmed())
         OfficerName::lookUpNameDay(m_data, m_givenName->text(), *m_nameDay);
-    dbf::Result r = m_table.state() == dbf::TableState::Browse ? m_table.edit() : dbf::Result{};
+    const char* const names[] = {"VNEV", "KNEV", "NEV", "NEVN"};
+    const bool ownEdit = m_table.state() == dbf::TableState::Browse;
+    std::vector<std::string> before;
+    for (const char* field : names)
+        before.push_back(m_table.text(field));
+    dbf::Result r = ownEdit ? m_table.edit() : dbf::Result{};
     if (r) r = m_table.setText("VNEV", m_surname->text().toStdString());
     if (r) r = m_table.setText("KNEV", m_givenName->text().toStdString());
     if (r) r = m_table.setText("NEV", m_fullName->text().toStdString());
     if (r) r = m_table.setText("NEVN", OfficerName::storedNameDay(*m_nameDay).toStdString());
     if (r) r = m_table.post();
     if (!r) {
+        // The names that failed must not be stored later by the modify dialog's next move or its
+        // "Befejezés": the edit begun here is cancelled, one begun there gets its names back.
+        if (ownEdit) {
+            if (m_table.state() != dbf::TableState::Browse) m_table.cancel();
+        } else {
+            for (size_t i = 0; i < before.size(); ++i)
+                m_table.setText(names[i], before[i]);
+        }
         ui::showEngineError(r, tr("Hiba történt:"));
         return;
     }

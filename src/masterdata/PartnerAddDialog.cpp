@@ -5,6 +5,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/EngineError.h"
 #include "ui/RecordCounter.h"
 #include "ui/services/Services.h"
 
@@ -93,7 +94,7 @@ void PartnerAddDialog::store()
     if (!r) {
         if (m_table.state() == dbf::TableState::Insert) m_table.cancel();
         // Everything typed stays, so the user can try again.
-        ui::services().message(caption, tr("Hiba történt !!!"));
+        ui::showEngineError(r, caption);
         return;
     }
     reset();

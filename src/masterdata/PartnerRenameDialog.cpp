@@ -3,6 +3,7 @@
 #include "FilterSwitchOff.h"
 
 #include "dbf/Table.h"
+#include "ui/EnterMovesFocus.h"
 #include "ui/services/Services.h"
 
 #include <QFormLayout>
@@ -21,6 +22,7 @@ PartnerRenameDialog::PartnerRenameDialog(dbf::Table& partners, QWidget* parent)
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_name->setMaxLength(40);
+    ui::EnterMovesFocus::install({m_name});
     m_apply = new QPushButton(tr("Beállít"), this);
     m_apply->setObjectName(QStringLiteral("BitBtn1"));
     m_reset = new QPushButton(tr("Alaphelyzet"), this);

@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+#include "ui/EnterMovesFocus.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -54,6 +56,7 @@ ReferenceFinderDialog::ReferenceFinderDialog(data::DataModule& data, const Refer
     m_search->setObjectName(QStringLiteral("Edit1"));
     top->addWidget(m_label);
     top->addWidget(m_search);
+    ui::EnterMovesFocus::install({m_search});
 
     auto* model = new MasterTableModel(m_table, finder.columns, false, this);
     m_grid = new QTableView(this);

@@ -1,9 +1,11 @@
 #include "AttachedFiles.h"
 #include "ui/EngineError.h"
 
+#include "FileSnapshot.h"
 #include "FileType.h"
 
 #include "data/Config.h"
+#include "data/StorableText.h"
 #include "dbf/Table.h"
 #include "ui/DateText.h"
 #include "ui/services/Services.h"
@@ -46,20 +48,27 @@ QString folderOf(const QFileInfo& info)
     return folder;
 }
 
-// Reads the whole file; the row is written only when every byte was read.
-bool readWhole(const QString& path, QByteArray& bytes)
+// The name and the folder go into text fields of fixed width in the tables' code page: one that
+// would be cut or get "?" for a character is refused, naming the file, rather than stored wrong.
+bool storable(const dbf::Table& target, const char* field, const QString& value, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportFileError(file);
+    const int index = target.fieldIndex(field);
+    if (index < 0) return true;
+    const QString file = QDir::toNativeSeparators(path);
+    switch (data::StorableText::check(value, target.fields()[size_t(index)].length)) {
+    case data::StorableText::Problem::None:
+        return true;
+    case data::StorableText::Problem::Characters:
+        ui::services().message(
+            tr("Figyelem:"),
+            tr("A fájl neve vagy elérési útja nem tárolható karaktert tartalmaz: %1 !!!").arg(file));
+        return false;
+    case data::StorableText::Problem::TooLong:
+        ui::services().message(tr("Figyelem:"),
+                               tr("A fájl neve vagy elérési útja túl hosszú a tároláshoz: %1 !!!").arg(file));
         return false;
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reportFileError(file);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool post(dbf::Table& target, dbf::Result result)
@@ -105,6 +114,9 @@ bool AttachedFiles::addLinked(const QStringList& paths, dbf::Table& target)
             return false;
         }
         const QFileInfo info(path);
+        if (!storable(target, "FILE", info.fileName(), path) ||
+            !storable(target, "ELUT", folderOf(info), path))
+            return false;
         dbf::Result result = target.append();
         if (result) result = target.setText("FILE", info.fileName().toStdString());
         if (result) result = target.setText("ELUT", folderOf(info).toStdString());
@@ -122,8 +134,22 @@ bool AttachedFiles::addLinked(const QStringList& paths, dbf::Table& target)
 bool AttachedFiles::addStored(const QStringList& paths, dbf::Table& target)
 {
     for (const QString& path : paths) {
+        if (!storable(target, "FILE", QFileInfo(path).fileName(), path)) return false;
         QByteArray bytes;
-        if (!readWhole(path, bytes)) return false;
+        QString error;
+        switch (FileSnapshot::read(path, bytes, error)) {
+        case FileSnapshot::Outcome::Read:
+            break;
+        case FileSnapshot::Outcome::Unreadable:
+            ui::services().message(tr("Hiba történt:"),
+                                   QStringLiteral("%1: %2 !!!").arg(QDir::toNativeSeparators(path), error));
+            return false;
+        case FileSnapshot::Outcome::Changed:
+            ui::services().message(tr("Hiba történt:"),
+                                   tr("A fájl olvasás közben megváltozott, nem tárolható: %1 !!!")
+                                       .arg(QDir::toNativeSeparators(path)));
+            return false;
+        }
         dbf::Result result = target.append();
         if (result) result = target.setText("FILE", QFileInfo(path).fileName().toStdString());
         if (result) result = target.setText("FTIP", FileType::of(path).toStdString());
@@ -142,7 +168,8 @@ void AttachedFiles::openLinked(dbf::Table& linked)
     }
     const QString path = QDir(QString::fromStdString(linked.text("ELUT")))
                              .filePath(QString::fromStdString(linked.text("FILE")));
-    if (!ui::services().openUrl(QUrl::fromLocalFile(path)))
+    // The desktop reports success as soon as an opener starts, also for a file that is gone.
+    if (!QFileInfo(path).isFile() || !ui::services().openUrl(QUrl::fromLocalFile(path)))
         ui::services().message(
             tr("Figyelem:"),
             tr("A fájl nem található vagy nincs telepítve a megnyitására szolgáló program !!!"));

@@ -2,6 +2,7 @@
 
 #include "dbf/Table.h"
 #include "masterdata/MasterTableModel.h"
+#include "ui/CellCheckDelegate.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
 #include "ui/TableModel.h"
@@ -45,7 +46,11 @@ DetailPages::DetailPages(data::Config& config, dbf::Table& itemLines, dbf::Table
     buildFiles(Kind::StoredFiles, parent);
 }
 
-DetailPages::~DetailPages() = default;
+DetailPages::~DetailPages()
+{
+    for (dbf::HookId hook : m_itemHooks)
+        m_pages[index(Kind::ItemLines)].table->removeHook(hook);
+}
 
 void DetailPages::buildItemLines(QWidget* parent)
 {
@@ -59,7 +64,16 @@ void DetailPages::buildItemLines(QWidget* parent)
     m_itemEditTriggers = int(p.grid->editTriggers());
     p.navigator = new ui::RecordNavigator(p.page);
     p.navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    if (m_access == Access::Editable)
+        p.grid->setItemDelegate(new ui::CellCheckDelegate(*p.table, {"A", "B", "C", "D"}, p.grid));
     finishPage(p, tr("Iktatáshoz kapcsolt egyéb tételek száma:"));
+    // Lines are also posted and deleted from the grid and the keyboard, not only the navigator.
+    ui::RecordCounter* counter = p.counter;
+    for (dbf::TableEvent event : {dbf::TableEvent::AfterPost, dbf::TableEvent::AfterDelete})
+        m_itemHooks.push_back(p.table->addHook(event, [counter](dbf::Table&) {
+            counter->refresh();
+            return true;
+        }));
 }
 
 void DetailPages::buildFiles(Kind kind, QWidget* parent)

@@ -3,11 +3,13 @@
 #include "AttachedFiles.h"
 
 #include "data/DialogHooks.h"
+#include "dbf/Table.h"
 
 #include <QAbstractItemView>
 #include <QObject>
 
 #include <array>
+#include <vector>
 
 class QPushButton;
 class QTableView;
@@ -88,6 +90,7 @@ private:
     Access m_access;
     std::array<Page, 3> m_pages;
     int m_itemEditTriggers = 0; // the item-line grid's triggers while it may be edited
+    std::vector<dbf::HookId> m_itemHooks;
 };
 
 } // namespace registration

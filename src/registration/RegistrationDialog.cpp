@@ -40,7 +40,8 @@ RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QSt
                                        std::function<void(const QString&)> openTarget, QWidget* parent)
     : QDialog(parent), m_data(data), m_currentBook(std::move(currentBook)),
       m_openTarget(std::move(openTarget)), m_registrations(data.table("tbl_Ikt")),
-      m_numbering(data.table("tbl_Iktkonyv"), m_registrations), m_scratch(data)
+      m_numbering(data.table("tbl_Iktkonyv"), m_registrations), m_scratch(data),
+      m_store(data, m_numbering, m_scratch)
 {
     setObjectName(QStringLiteral("TForm33"));
     setWindowTitle(tr("Iktatási művelet:"));
@@ -101,8 +102,12 @@ RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QSt
 
 RegistrationDialog::~RegistrationDialog() = default;
 
-void RegistrationDialog::showEvent(QShowEvent* event)
+bool RegistrationDialog::prepareForOpening()
 {
+    if (const dbf::Result emptied = m_scratch.clear(); !emptied) {
+        ui::showEngineError(emptied, tr("Ideiglenes táblák ürítése:"));
+        return false;
+    }
     if (!m_saved) {
         m_saved.emplace(m_registrations);
         m_registrations.setFiltered(false);
@@ -112,14 +117,16 @@ void RegistrationDialog::showEvent(QShowEvent* event)
     m_panel->clear();
     m_generated.reset();
     refreshCounters();
-    QDialog::showEvent(event);
+    return true;
 }
 
 void RegistrationDialog::done(int result)
 {
     if (!m_scratch.isEmpty()) {
         if (!ui::services().ask(tr("Figyelem:"), tr("Biztosan befejezi az adatok tárolása nélkül ?"))) return;
-        m_scratch.clear();
+        // Rows that cannot be emptied now are emptied at the next opening.
+        if (const dbf::Result emptied = m_scratch.clear(); !emptied)
+            ui::showEngineError(emptied, tr("Ideiglenes táblák ürítése:"));
         refreshCounters();
     }
     if (m_saved) {
@@ -127,6 +134,15 @@ void RegistrationDialog::done(int result)
         m_saved.reset();
     }
     QDialog::done(result);
+}
+
+void RegistrationDialog::closeWithoutAsking()
+{
+    if (m_saved) {
+        m_saved->restore();
+        m_saved.reset();
+    }
+    QDialog::done(QDialog::Rejected);
 }
 
 void RegistrationDialog::generateNumber()
@@ -185,64 +201,28 @@ bool RegistrationDialog::checksPass()
     return true;
 }
 
-void RegistrationDialog::offerDiaryEntry()
+std::optional<RegistrationStore::DiaryEntry> RegistrationDialog::offerDiaryEntry()
 {
     const QString deadline = m_panel->deadline()->dateText();
-    if (m_panel->deadline()->isEmptyDate() || deadline <= ui::toDateText(ui::services().today())) return;
+    if (m_panel->deadline()->isEmptyDate() || deadline <= ui::toDateText(ui::services().today()))
+        return std::nullopt;
     if (!ui::services().ask(
             tr("Figyelem:"),
             tr("A határidő dátum meg lett adva, és nagyobb, mint a mai nap ! Be kívánja jegyezi a "
                "határidő naplóba az iktatást, mint elvégzendő feladatot ?")))
-        return;
-    dbf::Table& diary = m_data.table("tbl_HInaplo");
-    dbf::Result result = diary.append();
-    if (result) result = diary.setText("DAT", deadline.toStdString());
-    if (result) result = diary.setText("TIME", "00:00");
-    if (result) result = diary.setText("ISZ", m_generated->number.toStdString());
-    if (result) result = diary.setText("SZOV", m_panel->title().toStdString());
-    if (result) result = diary.setText("LEIR", m_panel->description().toStdString());
-    if (result) result = diary.post();
-    if (!result) {
-        diary.cancel();
-        ui::showEngineError(result, tr("Hiba történt:"));
-    }
-}
-
-bool RegistrationDialog::writeRegistration()
-{
-    const GeneratedNumber& number = *m_generated;
-    dbf::Result result = m_registrations.append();
-    if (result) result = m_panel->writeTo(m_registrations);
-    if (result) result = m_registrations.setText("ISZ", number.number.toStdString());
-    if (result) result = m_registrations.setText("ELOT", number.prefix.toStdString());
-    if (result) result = m_registrations.setInteger("FOSZ", number.main);
-    if (result) result = m_registrations.setInteger("ALSZ", number.sub);
-    if (result) result = m_registrations.setText("UTOT", number.suffix.toStdString());
-    if (number.isFollowUp()) {
-        if (result) result = m_registrations.setText("ELOIR", number.predecessor.toStdString());
-        if (result) result = m_registrations.setText("ELOIRET", number.predecessorPrefix.toStdString());
-        if (result) result = m_registrations.setInteger("ELOIRFOSZ", number.predecessorMain);
-        if (result) result = m_registrations.setInteger("ELOIRALSZ", number.predecessorSub);
-        if (result) result = m_registrations.setText("ELOIRUTOT", number.predecessorSuffix.toStdString());
-    }
-    if (result) result = m_registrations.post();
-    if (!result) {
-        m_registrations.cancel();
-        ui::showEngineError(result, tr("Hiba történt:"));
-        return false;
-    }
-    return true;
+        return std::nullopt;
+    return RegistrationStore::DiaryEntry{deadline, m_panel->title(), m_panel->description()};
 }
 
 bool RegistrationDialog::store()
 {
     if (!checksPass()) return false;
-    offerDiaryEntry();
-    if (!writeRegistration()) return false;
-    if (!m_scratch.transfer(m_generated->number)) return false;
-    if (!m_numbering.commit(m_currentBook(), *m_generated)) return false;
-    resetAll();
+    const auto diary = offerDiaryEntry();
+    if (!m_store.store(
+            m_currentBook(), *m_generated, [this](dbf::Table& t) { return m_panel->writeTo(t); }, diary))
+        return false;
     ui::services().message(tr("Adatok felvétele:"), tr("Adatok tárolása rendben megtörtént !!!"));
+    resetAll();
     return true;
 }
 
@@ -252,13 +232,19 @@ void RegistrationDialog::discard()
     resetAll();
 }
 
-void RegistrationDialog::resetAll()
+bool RegistrationDialog::resetAll()
 {
     m_pages->setCurrentIndex(0);
     m_panel->clear();
     m_generated.reset();
-    m_scratch.clear();
+    const dbf::Result emptied = m_scratch.clear();
     refreshCounters();
+    if (emptied) return true;
+    // Rows left in the scratch tables would be stored under the next number: the dialog closes, and
+    // opening it again empties them first.
+    ui::showEngineError(emptied, tr("Ideiglenes táblák ürítése:"));
+    closeWithoutAsking();
+    return false;
 }
 
 void RegistrationDialog::refreshCounters()

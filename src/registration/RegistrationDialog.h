@@ -3,6 +3,7 @@
 #include "AttachedFiles.h"
 #include "GeneratedNumber.h"
 #include "RegistrationNumbering.h"
+#include "RegistrationStore.h"
 #include "SavedFilter.h"
 #include "ScratchTables.h"
 
@@ -49,6 +50,12 @@ public:
     QTabWidget* pages() const { return m_pages; }
     ScratchTables& scratch() { return m_scratch; }
 
+    // Readies the dialog for a new opening: the whole book visible, the panel cleared and the scratch
+    // tables emptied (a crash may have left the rows of a document that was never stored). False,
+    // after a message, when they cannot be emptied: the dialog must not open then, or those rows
+    // would be stored under the next number.
+    bool prepareForOpening();
+
     // "Iktató szám generálása", "Előirat törlése", "Tárol", "Elvet", as the buttons do.
     void generateNumber();
     void clearPredecessor();
@@ -57,15 +64,14 @@ public:
 
     void done(int result) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void predecessorChosen(const QString& number);
     bool checksPass();
-    void offerDiaryEntry();
-    bool writeRegistration();
-    void resetAll();
+    std::optional<RegistrationStore::DiaryEntry> offerDiaryEntry();
+    // Clears everything for the next document; false (after a message, with the dialog closed) when
+    // the scratch tables could not be emptied.
+    bool resetAll();
+    void closeWithoutAsking();
     void refreshCounters();
 
     data::DataModule& m_data;
@@ -74,6 +80,7 @@ private:
     dbf::Table& m_registrations;
     RegistrationNumbering m_numbering;
     ScratchTables m_scratch;
+    RegistrationStore m_store;
     // The whole last generation; cleared whenever the number field is.
     std::optional<GeneratedNumber> m_generated;
     std::optional<SavedFilter> m_saved;

@@ -9,7 +9,9 @@ RegistrationDialog& registerCommands(data::DataModule& data, std::function<QStri
                                      QWidget* parent)
 {
     auto* dialog = new RegistrationDialog(data, std::move(currentBook), std::move(openTarget), parent);
-    sink(QStringLiteral("TForm33"), [dialog] { dialog->exec(); });
+    sink(QStringLiteral("TForm33"), [dialog] {
+        if (dialog->prepareForOpening()) dialog->exec();
+    });
     return *dialog;
 }
 

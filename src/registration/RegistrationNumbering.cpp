@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace registration {
 
 namespace {
@@ -61,7 +63,7 @@ std::optional<GeneratedNumber> RegistrationNumbering::generate(const QString& bo
     number.prefix = field(m_books, "ELOT");
     number.suffix = field(m_books, "UTOT");
     if (predecessor.trimmed().isEmpty()) {
-        number.main = m_books.integer("UTFOSZ") + 1;
+        number.main = std::max(m_books.integer("UTFOSZ"), highestStoredMain()) + 1;
         number.sub = 1;
     } else {
         if (!readPredecessor(predecessor, number)) {
@@ -80,13 +82,16 @@ std::optional<GeneratedNumber> RegistrationNumbering::generate(const QString& bo
     return number;
 }
 
-bool RegistrationNumbering::commit(const QString& bookId, const GeneratedNumber& number)
+bool RegistrationNumbering::reserve(const QString& bookId, const GeneratedNumber& number, int64_t& previous)
 {
+    previous = 0;
     if (number.isFollowUp()) return true;
     if (!locateBook(bookId)) {
         reportMissingBook();
         return false;
     }
+    previous = m_books.integer("UTFOSZ");
+    if (previous >= number.main) return true;
     dbf::Result result = m_books.edit();
     if (result) result = m_books.setInteger("UTFOSZ", number.main);
     if (result) result = m_books.post();
@@ -96,6 +101,35 @@ bool RegistrationNumbering::commit(const QString& bookId, const GeneratedNumber&
         return false;
     }
     return true;
+}
+
+void RegistrationNumbering::release(const QString& bookId, const GeneratedNumber& number, int64_t previous)
+{
+    if (number.isFollowUp() || previous >= number.main) return;
+    if (!locateBook(bookId) || m_books.integer("UTFOSZ") != number.main) return;
+    // Failing here only leaves a gap in the numbers, never a number handed out twice.
+    dbf::Result result = m_books.edit();
+    if (result) result = m_books.setInteger("UTFOSZ", previous);
+    if (result) result = m_books.post();
+    if (!result) m_books.cancel();
+}
+
+int64_t RegistrationNumbering::highestStoredMain() const
+{
+    const int field = m_registrations.fieldIndex("FOSZ");
+    if (field < 0) return 0;
+    int64_t highest = 0;
+    // Every record of the file, whatever filter the user has on: a number is taken once stored.
+    for (dbf::RecNo recno = 1, count = dbf::RecNo(m_registrations.physicalCount()); recno <= count; ++recno) {
+        if (m_registrations.isDeletedAt(recno)) continue;
+        const std::string_view stored = m_registrations.storedAt(recno, field);
+        int64_t value = 0;
+        for (char c : stored) {
+            if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+        }
+        highest = std::max(highest, value);
+    }
+    return highest;
 }
 
 bool RegistrationNumbering::locateBook(const QString& bookId)

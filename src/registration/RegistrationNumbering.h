@@ -24,15 +24,22 @@ public:
     // as stored.
     static QString format(const QString& prefix, int64_t main, int64_t sub, const QString& suffix);
 
-    // The next number of the book: for a new document (empty predecessor) the counter plus one with
-    // sub-number 1; for a follow-up the predecessor's main number with the next free sub-number of
-    // that main number. Writes nothing. nullopt (after a message) when the book or the predecessor
-    // cannot be found.
+    // The next number of the book: for a new document (empty predecessor) one more than the larger of
+    // the counter and the highest main number stored in the book (a store cut short may have left a
+    // registration the counter never heard of), with sub-number 1; for a follow-up the predecessor's main
+    // number with the next free sub-number of that main number. Writes nothing. nullopt (after a message)
+    // when the book or the predecessor cannot be found.
     std::optional<GeneratedNumber> generate(const QString& bookId, const QString& predecessor = {});
 
-    // Records a stored new document's main number as the book's last one; a follow-up changes
-    // nothing. False (after a message) when the book record cannot be found or written.
-    bool commit(const QString& bookId, const GeneratedNumber& number);
+    // Records a new document's main number as the book's last one before its rows are written, so
+    // the counter is never behind what is stored; previous receives the counter as it was. A
+    // follow-up changes nothing. False (after a message) when the book record cannot be found or
+    // written.
+    bool reserve(const QString& bookId, const GeneratedNumber& number, int64_t& previous);
+    // Takes a reservation back after the store failed, when the counter still holds that number.
+    void release(const QString& bookId, const GeneratedNumber& number, int64_t previous);
+    // The highest main number of any live registration in the book; 0 when there is none.
+    int64_t highestStoredMain() const;
 
 private:
     bool locateBook(const QString& bookId);

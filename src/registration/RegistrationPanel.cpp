@@ -148,6 +148,8 @@ ui::LookupCombo* RegistrationPanel::lookup(const char* objectName, dbf::Table& t
 {
     auto* combo = new ui::LookupCombo(this);
     combo->setObjectName(QLatin1String(objectName));
+    // An empty choice stores an empty text.
+    combo->setOffersEmptyChoice(true);
     combo->setSource(&table, QLatin1String(field));
     combo->installEventFilter(this);
     return combo;

@@ -81,9 +81,9 @@ bool ScratchTables::transfer(const QString& number)
                     false);
 }
 
-bool ScratchTables::clear()
+dbf::Result ScratchTables::clear()
 {
-    bool ok = true;
+    dbf::Result first;
     for (dbf::Table* table : {&m_itemLines, &m_linkedFiles, &m_storedFiles}) {
         if (table->state() != dbf::TableState::Browse) table->cancel();
         // Emptying needs the table to itself; it is reopened shared as every program table is.
@@ -94,9 +94,9 @@ bool ScratchTables::clear()
         if (result) result = closed;
         const dbf::Result reopened = table->open();
         if (result) result = reopened;
-        ok = reported(result) && ok;
+        if (first && !result) first = result;
     }
-    return ok;
+    return first;
 }
 
 } // namespace registration

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbf/Result.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -32,8 +34,9 @@ public:
     // book's tables under the registration number. Failures are told; false stops the store with
     // the scratch rows kept.
     bool transfer(const QString& number);
-    // Empties the three scratch tables.
-    bool clear();
+    // Empties the three scratch tables; the first failure, told to nobody: the caller decides what a
+    // failure means where it happens.
+    dbf::Result clear();
 
 private:
     data::DataModule& m_data;

@@ -2,6 +2,8 @@
 
 #include "dbf/Table.h"
 
+#include <QKeyEvent>
+
 namespace ui {
 
 LookupCombo::LookupCombo(QWidget* parent) : QComboBox(parent)
@@ -27,6 +29,7 @@ void LookupCombo::refresh()
     const QSignalBlocker blocker(this);
     clear();
     m_strayIndex = -1;
+    if (m_emptyChoice) addItem(QString());
     if (m_table && m_table->isOpen()) {
         const int field = m_table->fieldIndex(m_field.toStdString());
         if (field >= 0) {
@@ -43,6 +46,27 @@ void LookupCombo::refresh()
 QString LookupCombo::currentValue() const
 {
     return currentIndex() < 0 ? QString() : currentText();
+}
+
+void LookupCombo::setOffersEmptyChoice(bool on)
+{
+    if (m_emptyChoice == on) return;
+    m_emptyChoice = on;
+    refresh();
+}
+
+void LookupCombo::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        if (currentIndex() >= 0) {
+            clearChoice();
+            // As if the user had picked the empty entry: bound fields follow.
+            emit activated(-1);
+        }
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void LookupCombo::dropStrayValue()

@@ -28,6 +28,12 @@ public:
     // is still shown, so a record view never hides what a record holds. Empty clears the choice.
     void setCurrentValue(const QString& value);
     void clearChoice() { setCurrentValue({}); }
+    // Offers an empty entry first in the list, so a value chosen by mistake can be taken back
+    // (storing an empty text). Delete and Backspace take the choice back in every list.
+    void setOffersEmptyChoice(bool on);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void dropStrayValue();
@@ -35,6 +41,7 @@ private:
     dbf::Table* m_table = nullptr;
     QString m_field;
     int m_strayIndex = -1; // the shown value the list lacks, appended after the list's values
+    bool m_emptyChoice = false;
 };
 
 } // namespace ui

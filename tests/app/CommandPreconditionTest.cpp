@@ -109,6 +109,18 @@ TEST_F(CommandPreconditionTest, EmptyTablesAreNamedInTheirOwnWords)
     EXPECT_EQ(boxShownBy("TForm19"), QString());
 }
 
+TEST_F(CommandPreconditionTest, TheNameDayFinderIsNotStoppedByAFilterAnOfficerDialogLeft)
+{
+    countOpens({"TForm47"});
+    // An officer with a given name that has no name-day leaves the name-days filtered to nothing.
+    auto& nameDays = m_data->table("tbl_Nevnap");
+    ASSERT_TRUE(nameDays.setFilter("NEV='Xerxész'").isOk());
+    nameDays.setFiltered(true);
+    ASSERT_TRUE(nameDays.isEmpty());
+    EXPECT_EQ(boxShownBy("TForm47"), QString());
+    EXPECT_EQ(m_opened.value("TForm47"), 1);
+}
+
 TEST_F(CommandPreconditionTest, EveryNamedTableIsInTheCatalogue)
 {
     for (const auto& command : app::CommandMap::commands())

@@ -182,4 +182,34 @@ TEST_F(MainWindowTest, HelpOpensTheGuideOrSaysItIsMissing)
     EXPECT_EQ(boxes(), QStringList{missing});
 }
 
+TEST_F(MainWindowTest, MenuItemsWithoutToolButtonsShowTheirHints)
+{
+    const struct
+    {
+        QStringList path;
+        QString hint;
+    } cases[] = {
+        {{"Adatbázis karbantartás", "Törzsadatok", "Települések"},
+         "Település (irányító szám, település, telefonkörzet) törzs karbantartása !"},
+        {{"Adatbázis karbantartás", "Törzsadatok", "Országok"},
+         "Ország (ország név és jel) törzs karbantartása !"},
+        {{"Adatbázis karbantartás", "Törzsadatok", "Névnapok"},
+         "Névnap (névnap, dátum) törzs karbantartása !"},
+        {{"Címtár", "Irányító számok"}, "Irányító számok, települések és telefonkörzetek keresése !"},
+    };
+    for (const auto& c : cases) {
+        // Mnemonic markers are no part of the caption compared.
+        QList<QAction*> actions = m_window->menuBar()->actions();
+        QAction* item = nullptr;
+        for (const QString& title : c.path) {
+            item = nullptr;
+            for (QAction* action : actions)
+                if (QString(action->text()).remove(u'&') == title) item = action;
+            ASSERT_NE(item, nullptr) << title.toStdString();
+            if (item->menu()) actions = item->menu()->actions();
+        }
+        EXPECT_EQ(item->statusTip(), c.hint) << c.path.join('/').toStdString();
+    }
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "data/DataModule.h"
 #include "ui/services/ScriptedServices.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -127,6 +129,45 @@ TEST_F(StartupTest, TablesThatCannotBeMadeStopTheStartWithAMessage)
     ASSERT_EQ(m_services.boxes().size(), 1);
     EXPECT_EQ(m_services.boxes().first().caption, QStringLiteral("Hiba történt:"));
     EXPECT_TRUE(m_services.boxes().first().text.startsWith(QStringLiteral("Hiba: DBIERR_")));
+}
+
+TEST_F(StartupTest, ATableThatCannotBeOpenedIsNamed)
+{
+    QFile spoilt(m_dir.filePath(QStringLiteral("Tip.dbf")));
+    ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly));
+    spoilt.write("nem tábla");
+    spoilt.close();
+    app::Startup startup(m_dir.path());
+    EXPECT_FALSE(startup.start());
+    ASSERT_EQ(m_services.boxes().size(), 1);
+    EXPECT_EQ(m_services.boxes().first().caption, QStringLiteral("Hiba történt:"));
+    EXPECT_TRUE(m_services.boxes().first().text.startsWith(QStringLiteral("Hiba: DBIERR_")));
+    EXPECT_TRUE(m_services.boxes().first().text.endsWith(QStringLiteral("\n") + spoilt.fileName()))
+        << m_services.boxes().first().text.toStdString();
+}
+
+TEST_F(StartupTest, AProgramDirectoryTheConfigurationCannotHoldIsRefusedAtOnce)
+{
+    QString deep = m_dir.filePath(QStringLiteral("mappa"));
+    while (deep.size() <= 254)
+        deep += QStringLiteral("/almappa");
+    const struct
+    {
+        QString dir;
+        QString message;
+    } cases[] = {
+        {m_dir.filePath(QStringLiteral("папка")),
+         QStringLiteral("A program könyvtár elérési útja nem tárolható karaktert tartalmaz: %1 !!!")},
+        {deep, QStringLiteral("A program könyvtár elérési útja hosszabb 254 karakternél: %1 !!!")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir().mkpath(c.dir));
+        m_services.clearRecord();
+        app::Startup startup(c.dir);
+        EXPECT_FALSE(startup.start());
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("Hiba történt:|") + c.message.arg(c.dir)});
+        EXPECT_FALSE(QFile::exists(QDir(c.dir).filePath(QStringLiteral("Config.DBF"))));
+    }
 }
 
 } // namespace

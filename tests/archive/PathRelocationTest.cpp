@@ -188,6 +188,9 @@ TEST_F(PathRelocationTest, RefusedRunsChangeNothing)
          QStringLiteral("A beállítani kívánt útvonal megegyezik a dokumentum tárterület útvonalával !!!")},
         {deep, QStringLiteral("/old/docs"),
          QStringLiteral("Az új útvonallal egyes fájlok elérési útja túl hosszú lenne !!!")},
+        {makeFolder(QStringLiteral("папка")),
+         {},
+         QStringLiteral("A beállítani kívánt útvonal nem tárolható karaktert tartalmaz !!!")},
     };
     const auto before = folders();
     m_dialog->show();

@@ -75,6 +75,23 @@ TEST_F(StorageAreaTest, StoresUpToSixtyCharactersAndRefusesLongerWithoutWriting)
     }
 }
 
+TEST_F(StorageAreaTest, RefusesAFolderWhoseNameTheTablesCannotHold)
+{
+    const QString earlier = makeFolder(QStringLiteral("earlier"));
+    ASSERT_TRUE(config().store(QStringLiteral("TART"), earlier).isOk());
+    const QString folder = makeFolder(QStringLiteral("папка"));
+    m_services.clearRecord();
+    storageArea().show();
+    storageArea().browser().selectDirectory(folder);
+    storageArea().storeButton()->click();
+    EXPECT_EQ(
+        boxes(),
+        QStringList{"Hibás adatok:|A tárterület (könyvtár) neve nem tárolható karaktert tartalmaz !!!"});
+    EXPECT_EQ(tart(), earlier);
+    EXPECT_TRUE(storageArea().isVisible());
+    storageArea().hide();
+}
+
 TEST_F(StorageAreaTest, BothBrowsersStartAtTheStorageAreaOrElseAtTheRoot)
 {
     const QString kept = makeFolder(QStringLiteral("documents/2026"));
@@ -145,7 +162,6 @@ TEST_F(StorageAreaTest, UnreadableVolumeIsReportedAndTheSelectorGoesBackToTheRoo
     dialog.browser().setVolumes({QStringLiteral("/"), unmounted});
     QComboBox* volumes = dialog.browser().volumeSelector();
     volumes->setCurrentIndex(volumes->findData(unmounted));
-    EXPECT_TRUE(dialog.browser().chosenDirectory().isEmpty());
     QCoreApplication::sendPostedEvents();
     application->setErrorHandler(nullptr);
 
@@ -155,6 +171,26 @@ TEST_F(StorageAreaTest, UnreadableVolumeIsReportedAndTheSelectorGoesBackToTheRoo
     // Nothing is stored from an unreadable volume, and storing works again after the reset.
     dialog.storeButton()->click();
     EXPECT_EQ(tart(), QStringLiteral("/"));
+}
+
+TEST_F(StorageAreaTest, BothBrowsersReportAnUnreadableVolumeThemselves)
+{
+    // No error handler is installed: nothing may depend on an exception reaching one.
+    const QString unmounted = m_dir.filePath(QStringLiteral("media/usb"));
+    QDialog* dialogs[] = {&storageArea(), &m_dialogs->relocation().picker()};
+    for (QDialog* dialog : dialogs) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        auto& browser = *dialog->findChild<archive::FolderBrowser*>();
+        browser.setVolumes({QStringLiteral("/"), unmounted});
+        m_services.clearRecord();
+        browser.volumeSelector()->setCurrentIndex(browser.volumeSelector()->findData(unmounted));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(boxes(), QStringList{"Hiba történt:|A meghajtó nem elérhető vagy nincs benne lemez !!!"});
+        EXPECT_EQ(browser.volumeSelector()->currentIndex(), 0);
+        EXPECT_EQ(browser.chosenDirectory(), QStringLiteral("/"));
+        dialog->hide();
+    }
 }
 
 } // namespace

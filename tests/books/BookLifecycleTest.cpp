@@ -16,10 +16,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -165,6 +167,8 @@ TEST_F(BookLifecycleTest, CreationRefusesBadIdentifiersAndKeepsWhatWasTyped)
         {QStringLiteral("   "), QStringLiteral("Azonosító megadása kötelező !!!")},
         {QStringLiteral("2026/12"), QStringLiteral("Nem megengedett karakter az azonosítóban !!!")},
         {QStringLiteral("a\"b"), QStringLiteral("Nem megengedett karakter az azonosítóban !!!")},
+        // The catalogue would keep "?" in its place while the files got the real character.
+        {QStringLiteral("K日"), QStringLiteral("Nem megengedett karakter az azonosítóban !!!")},
         {QStringLiteral("K1"),
          QStringLiteral("Már szerepel ilyen azonosítójú iktató könyv az adatállományban !!!")},
         // Would share K1's files.
@@ -203,6 +207,63 @@ TEST_F(BookLifecycleTest, MissingTemplateFolderIsMadeAgain)
     create(QStringLiteral("K2"));
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
     EXPECT_TRUE(bookFilesExist(QStringLiteral("K2")));
+}
+
+TEST_F(BookLifecycleTest, TemplatesBroughtFromElsewhereAreFoundWhateverTheirLetterCase)
+{
+    QDir dir(m_dir.path());
+    ASSERT_TRUE(dir.rename(QStringLiteral("Base"), QStringLiteral("BASE")));
+    QDir base(dir.filePath(QStringLiteral("BASE")));
+    for (const QString& file : base.entryList(QDir::Files))
+        ASSERT_TRUE(base.rename(file, file.toUpper()));
+    create(QStringLiteral("K4"));
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
+    EXPECT_TRUE(bookFilesExist(QStringLiteral("K4")));
+    choose(QStringLiteral("K4"));
+    EXPECT_TRUE(m_data->bookTablesOpen());
+}
+
+TEST_F(BookLifecycleTest, ABookWhoseTablesCannotBeMadeLeavesNoCatalogueRowAndNoFiles)
+{
+    // The files of the program directory, leaving out the journals the tables keep beside them.
+    const auto folderContent = [this] {
+        QStringList files = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        files.removeIf([](const QString& f) { return f.endsWith(QLatin1String(".jnl")); });
+        return files;
+    };
+    const QString stray = m_dir.filePath(QStringLiteral("K5_Ikt_tet.mdx"));
+    const struct
+    {
+        const char* what;
+        std::function<void()> obstruct;
+        std::function<void()> clear;
+        QString message;
+    } cases[] = {
+        {"a copy cannot be made", [this] { QDir(m_dir.path()).mkdir(QStringLiteral("Ikt_tet.dbf")); },
+         [this] { QDir(m_dir.path()).rmdir(QStringLiteral("Ikt_tet.dbf")); },
+         QStringLiteral("Iktató könyv létrehozás:|Nem másolható az állomány !!!")},
+        {"a copy cannot be renamed",
+         [&stray] {
+             QFile file(stray);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         [&stray] { QFile::remove(stray); },
+         QStringLiteral("Iktató könyv létrehozás:|Hiba: DBIERR_FILEEXISTS !!!")},
+    };
+    for (const auto& c : cases) {
+        const QStringList before = folderContent();
+        c.obstruct();
+        m_services.clearRecord();
+        create(QStringLiteral("K5"));
+        EXPECT_EQ(boxes(), QStringList{c.message}) << c.what;
+        EXPECT_EQ(catalogue().recordCount(), 0) << c.what;
+        c.clear();
+        EXPECT_EQ(folderContent().join(' ').toStdString(), before.join(' ').toStdString()) << c.what;
+    }
+    m_services.clearRecord();
+    create(QStringLiteral("K5"));
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
+    EXPECT_TRUE(bookFilesExist(QStringLiteral("K5")));
 }
 
 TEST_F(BookLifecycleTest, MissingProgramDirectoryKeepsTheCatalogueRecordOnly)
@@ -273,6 +334,29 @@ TEST_F(BookLifecycleTest, ClosingTheCurrentBookAsksFirst)
     EXPECT_EQ(catalogue().text("LEZVAD"), "2026.12.15");
 }
 
+TEST_F(BookLifecycleTest, ClosingTheCurrentBookWhoseTablesCannotBeClosedKeepsItChosen)
+{
+    create(QStringLiteral("A"));
+    choose(QStringLiteral("A"));
+    // A change in hand that cannot be stored, as on a full disk.
+    dbf::Table& ikt = m_data->table("tbl_Ikt");
+    const dbf::HookId refuse = ikt.addHook(dbf::TableEvent::BeforePost, [](dbf::Table&) { return false; });
+    ASSERT_TRUE(ikt.insert().isOk());
+    ASSERT_TRUE(ikt.setText("CIM", "félbehagyott").isOk());
+    auto& dialog = m_dialogs->closing();
+    dialog.show();
+    m_services.clearRecord();
+    m_services.queueAnswer(true);
+    act(dialog, QStringLiteral("A"));
+    dialog.close();
+    EXPECT_EQ(boxes().last(), QStringLiteral("Lezárás:|Hiba: DBIERR_ABORTED !!!"));
+    EXPECT_TRUE(m_data->bookTablesOpen());
+    EXPECT_EQ(m_current, QStringLiteral("A"));
+    EXPECT_TRUE(m_currentClosed);
+    EXPECT_EQ(ikt.text("CIM"), "félbehagyott");
+    ikt.removeHook(refuse);
+}
+
 TEST_F(BookLifecycleTest, ClosingAnotherBookLeavesTheCurrentOneAndClosedBooksCanBeChosen)
 {
     create(QStringLiteral("A"));
@@ -291,6 +375,26 @@ TEST_F(BookLifecycleTest, ClosingAnotherBookLeavesTheCurrentOneAndClosedBooksCan
     choose(QStringLiteral("B"));
     EXPECT_EQ(m_current, QStringLiteral("B"));
     EXPECT_TRUE(m_currentClosed);
+}
+
+TEST_F(BookLifecycleTest, AfterClosingTheCursorLeavesTheClosedBookAndAnEmptyListRefusesTheNote)
+{
+    create(QStringLiteral("A"));
+    create(QStringLiteral("B"));
+    auto& dialog = m_dialogs->closing();
+    dialog.show();
+    act(dialog, QStringLiteral("A"));
+    m_services.clearRecord();
+    // Pressed again as it stands: the book now current in the list is closed, not A a second time.
+    dialog.actionButton()->click();
+    EXPECT_EQ(boxes(), QStringList{"Lezárás:|B - Iktató könyv lezárva !!!"});
+
+    // Nothing left to show a note of: a double click on the empty grid says so.
+    EXPECT_EQ(dialog.grid()->model()->rowCount(), 0);
+    m_services.clearRecord();
+    QTest::mouseDClick(dialog.grid()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(boxes(), QStringList{"Figyelem:|Nem hajtható végre !!!"});
+    dialog.close();
 }
 
 TEST_F(BookLifecycleTest, ListDialogsPutTheUsersCatalogueFilterBack)

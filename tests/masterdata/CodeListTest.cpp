@@ -9,6 +9,7 @@
 #include "ui/RecordNavigator.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +115,56 @@ TEST_F(CodeListTest, RetentionPeriodWithoutDaysIsRefusedAndTheDialogStaysOpen)
     ASSERT_TRUE(table.findKey("7 év"));
     EXPECT_EQ(table.integer("NAPSZ"), 2555);
     EXPECT_EQ(dialog.counter()->text(), QString::number(before + 1));
+}
+
+TEST_F(CodeListTest, ValuesTheFieldCannotTakeAreToldAndTheCellStaysInEdit)
+{
+    auto& dialog = m_dialogs->codeList(Mido);
+    auto& table = dialog.table();
+    dialog.show();
+    ASSERT_TRUE(table.first().isOk());
+    const std::string mido = table.text("MIDO");
+    const int64_t days = table.integer("NAPSZ");
+    const struct
+    {
+        int column;
+        QString text;
+        QString message;
+    } cases[] = {
+        {1, QStringLiteral("abc"), QStringLiteral("Hiba történt:|Hibás szám: abc !!!")},
+        {0, QString(31, u'x'), QStringLiteral("Hiba történt:|Az érték legfeljebb 30 karakter lehet !!!")},
+        {0, QStringLiteral("5 év 日"),
+         QStringLiteral("Hiba történt:|Az érték nem tárolható karaktert tartalmaz !!!")},
+    };
+    for (const auto& c : cases) {
+        // Enter in the cell, and "Befejezés" while the cell is open.
+        for (bool byEnter : {true, false}) {
+            SCOPED_TRACE(c.text.toStdString() + (byEnter ? " Enter" : " Befejezés"));
+            typeIntoCell(dialog.grid(), 0, c.column, c.text);
+            const QModelIndex index = dialog.grid()->model()->index(0, c.column);
+            auto* editor = qobject_cast<QLineEdit*>(dialog.grid()->indexWidget(index));
+            ASSERT_NE(editor, nullptr);
+            m_services.clearRecord();
+            if (byEnter)
+                QTest::keyClick(editor, Qt::Key_Return);
+            else
+                dialog.finishButton()->click();
+            EXPECT_EQ(boxes(), QStringList{c.message});
+            EXPECT_TRUE(dialog.isVisible());
+            ASSERT_EQ(dialog.grid()->indexWidget(index), editor);
+            EXPECT_EQ(editor->text(), c.text);
+            EXPECT_EQ(table.state(), dbf::TableState::Browse);
+            // Corrected, it goes through.
+            editor->setText(c.column == 0 ? QString::fromStdString(mido) : QString::number(days));
+            m_services.clearRecord();
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents(); // the view closes the editor after the key
+            EXPECT_TRUE(boxes().isEmpty());
+            EXPECT_EQ(dialog.grid()->indexWidget(index), nullptr);
+        }
+    }
+    EXPECT_EQ(table.text("MIDO"), mido);
+    EXPECT_EQ(table.integer("NAPSZ"), days);
 }
 
 TEST_F(CodeListTest, DuplicateReportListsEachRepeatedValueOnceWithItsCount)

@@ -201,6 +201,35 @@ TEST_F(OfficerTest, RenameStoresTheNewNamesWithTheirNameDayAndResetGoesBack)
     EXPECT_TRUE(t.isBlank("NEVN"));
 }
 
+TEST_F(OfficerTest, AFailedRenameIsNotStoredLaterByTheModifyDialog)
+{
+    addOfficer("Kovács", "Albin");
+    auto& t = officers();
+    ASSERT_TRUE(t.first().isOk());
+    // The first store is refused, as on a full disk; later ones go through.
+    int refusals = 1;
+    const dbf::HookId refuse =
+        t.addHook(dbf::TableEvent::BeforePost, [&refusals](dbf::Table&) { return refusals-- <= 0; });
+    auto* modify = dialog<masterdata::OfficerModifyDialog>("TForm23");
+    auto* rename = dialog<masterdata::OfficerRenameDialog>("TForm24");
+    open(QStringLiteral("TForm23"), [&](QWidget* shown) {
+        whenShown([&](QWidget*) {
+            rename->surnameEdit()->setText("Szabó");
+            rename->applyButton()->click();
+            EXPECT_EQ(t.state(), dbf::TableState::Browse);
+            rename->reject();
+        });
+        modify->renameButton()->click();
+        // "Befejezés" stores a pending change.
+        shown->findChild<QPushButton*>(QStringLiteral("BitBtn1"), Qt::FindDirectChildrenOnly)->click();
+    });
+    t.removeHook(refuse);
+    EXPECT_EQ(boxes(), QStringList({"Hiba történt:|Hiba: DBIERR_ABORTED !!!"}));
+    ASSERT_TRUE(t.first().isOk());
+    EXPECT_EQ(t.text("NEV"), "Kovács Albin");
+    EXPECT_EQ(t.text("VNEV"), "Kovács");
+}
+
 TEST_F(OfficerTest, DeleteDialogOpensOnAnEmptyTableWithNothingToDelete)
 {
     auto* remove = dialog<masterdata::ContactViewDialog>("TForm25");

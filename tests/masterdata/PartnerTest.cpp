@@ -4,12 +4,17 @@
 #include "masterdata/ContactFinderDialog.h"
 #include "masterdata/ContactForm.h"
 #include "masterdata/ContactViewDialog.h"
+#include "masterdata/OfficerAddDialog.h"
+#include "masterdata/OfficerRenameDialog.h"
 #include "masterdata/PartnerAddDialog.h"
 #include "masterdata/PartnerModifyDialog.h"
 #include "masterdata/PartnerRenameDialog.h"
+#include "masterdata/ReferenceFinderDialog.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -81,6 +86,72 @@ TEST_F(PartnerTest, AddRefusesBlankAndStoredNamesAndKeepsWhatWasTyped)
     EXPECT_EQ(t.text("PTIP"), "Szállító");
     EXPECT_EQ(t.text("UTCA"), "Fő utca");
     EXPECT_EQ(t.text("LEIR"), "első sor\nmásodik sor");
+}
+
+TEST_F(PartnerTest, AFailedStoreInTheAddDialogsNamesTheEngineReasonAndKeepsTheInput)
+{
+    const struct
+    {
+        const char* form;
+        const char* table;
+        std::vector<std::pair<const char*, const char*>> fields;
+        const char* caption;
+    } cases[] = {
+        {"TForm18", "tbl_T_Partner", {{"NEV", "Alfa Kft."}}, "Partner adatok felvétele:"},
+        {"TForm22",
+         "tbl_T_Partner_Ui",
+         {{"VNEV", "Kovács"}, {"KNEV", "Albin"}},
+         "Partner ügyintéző adatok felvétele:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        auto& t = m_data->table(c.table);
+        // Refused as a full disk would refuse it.
+        const dbf::HookId refuse = t.addHook(dbf::TableEvent::BeforePost, [](dbf::Table&) { return false; });
+        m_services.clearRecord();
+        open(QLatin1String(c.form), [&](QWidget* shown) {
+            auto* form = shown->findChild<masterdata::ContactForm*>();
+            for (const auto& [field, value] : c.fields)
+                form->setText(field, value);
+            shown->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+            EXPECT_EQ(form->text(c.fields.front().first), c.fields.front().second);
+        });
+        t.removeHook(refuse);
+        EXPECT_EQ(boxes(), QStringList{QString(c.caption) + "|Hiba: DBIERR_ABORTED !!!"});
+        EXPECT_EQ(t.recordCount(), 0);
+    }
+}
+
+TEST_F(PartnerTest, EnterMovesOnInTheRenameAndFinderDialogs)
+{
+    addPartner("Alfa");
+    auto& officers = m_data->table("tbl_T_Partner_Ui");
+    ASSERT_TRUE(officers.append().isOk());
+    ASSERT_TRUE(officers.setText("NEV", "Kovács Albin").isOk());
+    ASSERT_TRUE(officers.post().isOk());
+    const struct
+    {
+        const char* form;
+        const char* field;
+    } cases[] = {
+        {"TForm20", "Edit1"}, {"TForm24", "VNEV"},   {"TForm24", "KNEV"},  {"TForm48", "Edit1"},
+        {"TForm51", "Edit1"}, {"TForm240", "Edit1"}, {"TForm46", "Edit1"}, {"TForm47", "Edit1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.field);
+        auto* dialog = m_parent->findChild<QDialog*>(QLatin1String(c.form));
+        ASSERT_NE(dialog, nullptr);
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        auto* field = dialog->findChild<QLineEdit*>(QLatin1String(c.field));
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_TRUE(dialog->isVisible()) << "Enter pressed no button";
+        dialog->hide();
+    }
 }
 
 TEST_F(PartnerTest, AddLooksUpSettlementAreaCodeAndCountry)
@@ -216,6 +287,37 @@ TEST_F(PartnerTest, DeleteAllNamesTheCountAndRemovesEveryRecordForGood)
         EXPECT_EQ(t.physicalCount(), 0);
         EXPECT_EQ(t.tag(), "NEV");
         m_services.clearRecord();
+    }
+}
+
+TEST_F(PartnerTest, DeleteAllUnderAFilterAsksWithEveryRecordItWouldRemove)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"PartnerDeleteAll", "tbl_T_Partner"},
+        {"OfficerDeleteAll", "tbl_T_Partner_Ui"},
+    };
+    for (const auto& [target, tableName] : cases) {
+        SCOPED_TRACE(target);
+        auto& t = m_data->table(tableName);
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(t.append().isOk());
+            ASSERT_TRUE(t.setText("NEV", "N" + std::to_string(i)).isOk());
+            ASSERT_TRUE(t.post().isOk());
+        }
+        ASSERT_TRUE(t.setFilter("NEV = 'N1'").isOk());
+        t.setFiltered(true);
+        m_services.clearRecord();
+        m_services.queueAnswer(false);
+        open(target);
+        ASSERT_EQ(m_services.boxes().size(), 1);
+        const QString question = m_services.boxes().first().text;
+        EXPECT_TRUE(question.contains(" 5 rekord van.  Biztosan törli az összes adatot ?"))
+            << question.toStdString();
+        EXPECT_TRUE(
+            question.endsWith("\nA szűrés be van kapcsolva, de a szűrésen kívüli rekordok is törlődnek !"))
+            << question.toStdString();
+        EXPECT_EQ(t.physicalCount(), 5);
+        t.setFiltered(false);
     }
 }
 

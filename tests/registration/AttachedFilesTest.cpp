@@ -2,6 +2,7 @@
 
 #include "data/Config.h"
 #include "registration/AttachedFiles.h"
+#include "registration/FileSnapshot.h"
 #include "registration/FileType.h"
 
 #include <QDateTime>
@@ -9,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -132,6 +136,108 @@ TEST_F(AttachedFilesTest, SavedStoredFileIsByteExact)
     QFile back(target);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.readAll(), bytes);
+}
+
+TEST_F(AttachedFilesTest, MovedLinkedFileGetsTheProgramsMessageNotTheDesktop)
+{
+    const QString path = m_dir.filePath("elkoltozott.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(AttachedFiles::addLinked({path}, linked()));
+    ASSERT_TRUE(QFile::remove(path));
+    // The desktop would report success: on this system it does so as soon as an opener starts.
+    m_services.setOpenUrlResult(true);
+    AttachedFiles::openLinked(linked());
+    EXPECT_TRUE(m_services.openedUrls().isEmpty());
+    EXPECT_EQ(boxes(),
+              QStringList{
+                  "Figyelem: A fájl nem található vagy nincs telepítve a megnyitására szolgáló program !!!"});
+}
+
+TEST_F(AttachedFilesTest, NamesAndFoldersThatCannotBeStoredAsTheyAreAreRefused)
+{
+    const auto make = [this](const QString& relative) {
+        const QString path = m_dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << relative.toStdString();
+        return path;
+    };
+    QString deep = QStringLiteral("mappa");
+    while (deep.size() < 260)
+        deep += QStringLiteral("/almappa_almappa");
+    const struct
+    {
+        const char* what;
+        QString path;
+        bool linkedOnly; // the folder is recorded only for a linked file
+        const char* message;
+    } cases[] = {
+        {"name with a character the tables lack", make("jelentés_日本.pdf"), false,
+         "A fájl neve vagy elérési útja nem tárolható karaktert tartalmaz: "},
+        {"folder with a character the tables lack", make("папка/level.pdf"), true,
+         "A fájl neve vagy elérési útja nem tárolható karaktert tartalmaz: "},
+        {"name longer than the field", make(QString(101, u'n') + ".pdf"), false,
+         "A fájl neve vagy elérési útja túl hosszú a tároláshoz: "},
+        {"folder longer than the field", make(deep + "/level.pdf"), true,
+         "A fájl neve vagy elérési útja túl hosszú a tároláshoz: "},
+    };
+    const QString good = make("jó_őű.pdf");
+    for (const auto& c : cases) {
+        for (bool toLinked : {true, false}) {
+            if (c.linkedOnly && !toLinked) continue;
+            dbf::Table& target = toLinked ? linked() : stored();
+            const int64_t before = target.recordCount();
+            m_services.clearRecord();
+            EXPECT_FALSE(toLinked ? AttachedFiles::addLinked({good, c.path}, target)
+                                  : AttachedFiles::addStored({good, c.path}, target))
+                << c.what;
+            // The file before it is added; the refused one is named.
+            EXPECT_EQ(target.recordCount(), before + 1) << c.what;
+            EXPECT_EQ(boxes(), QStringList{QStringLiteral("Figyelem: ") + c.message + c.path + " !!!"})
+                << c.what;
+        }
+    }
+    // Hungarian letters are the tables' own.
+    linked().last();
+    EXPECT_EQ(linked().text("FILE"), "jó_őű.pdf");
+}
+
+TEST(FileSnapshotTest, AFileChangedWhileItIsReadIsNotTaken)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("scan.pdf");
+    const auto write = [&path](const QByteArray& bytes, QIODevice::OpenMode mode) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(mode));
+        file.write(bytes);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> meanwhile;
+        registration::FileSnapshot::Outcome outcome;
+    } cases[] = {
+        {"left alone", [] {}, registration::FileSnapshot::Outcome::Read},
+        {"still being written", [&] { write("tovább", QIODevice::Append); },
+         registration::FileSnapshot::Outcome::Changed},
+        {"rewritten with as many bytes",
+         [&] {
+             write("BBBBBBBB", QIODevice::WriteOnly);
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+         },
+         registration::FileSnapshot::Outcome::Changed},
+        {"removed", [&] { QFile::remove(path); }, registration::FileSnapshot::Outcome::Changed},
+    };
+    for (const auto& c : cases) {
+        write("AAAAAAAA", QIODevice::WriteOnly);
+        QByteArray bytes;
+        QString error;
+        EXPECT_EQ(registration::FileSnapshot::read(path, bytes, error, c.meanwhile), c.outcome) << c.what;
+    }
 }
 
 } // namespace

@@ -37,6 +37,13 @@ protected:
         m_dialog = &registration::registerCommands(
             *m_data, [this] { return m_book; }, [](const QString&) {},
             [this](const QString& target, std::function<void()>) { m_targets << target; }, m_parent.get());
+        open();
+    }
+
+    // Opens the dialog the way its command does.
+    void open()
+    {
+        ASSERT_TRUE(m_dialog->prepareForOpening());
         m_dialog->show();
     }
 
@@ -84,6 +91,10 @@ protected:
         return path;
     }
     std::string field(const char* tableName, const char* name) { return table(tableName).text(name); }
+    ui::RecordNavigator* navigatorOf(int page)
+    {
+        return m_dialog->pages()->widget(page)->findChild<ui::RecordNavigator*>();
+    }
 
     std::unique_ptr<QWidget> m_parent;
     RegistrationDialog* m_dialog = nullptr;
@@ -372,7 +383,7 @@ TEST_F(RegistrationDialogTest, CloseAndDiscardAskOnlyWhenSomethingWouldBeLost)
     ASSERT_TRUE(ikt.setFilter("CIM='x'").isOk());
     ikt.setFiltered(true);
     ASSERT_TRUE(ikt.setTag("CIM").isOk());
-    m_dialog->show();
+    open();
     EXPECT_FALSE(ikt.filtered()); // the dialog sees the whole book
 
     m_services.queueFileNames({writeFile("level.pdf", "x")});
@@ -408,7 +419,7 @@ TEST_F(RegistrationDialogTest, CloseAndDiscardAskOnlyWhenSomethingWouldBeLost)
     EXPECT_EQ(ikt.tag(), "CIM");
 
     // Reopened, it starts cleared; a confirmed close empties the scratch tables.
-    m_dialog->show();
+    open();
     EXPECT_TRUE(child("Edit1")->text().isEmpty());
     m_services.queueFileNames({writeFile("masik.pdf", "y")});
     click("BitBtn6");
@@ -416,6 +427,156 @@ TEST_F(RegistrationDialogTest, CloseAndDiscardAskOnlyWhenSomethingWouldBeLost)
     click("BitBtn1");
     EXPECT_FALSE(m_dialog->isVisible());
     EXPECT_TRUE(m_dialog->scratch().isEmpty());
+}
+
+TEST_F(RegistrationDialogTest, AFailedStoreKeepsEverythingAndTheRetryStoresOnce)
+{
+    ASSERT_TRUE(m_data->config().store("TART", m_dir.path()).isOk());
+    m_services.queueFileNames({writeFile("level.pdf", "x")});
+    click("BitBtn5");
+    m_services.queueFileNames({writeFile("adat.bin", "y")});
+    click("BitBtn6");
+    fillRequired();
+    const QString number = child("Edit13")->text();
+
+    const struct
+    {
+        const char* what;
+        const char* table;
+        bool diary;
+    } cases[] = {
+        // The diary row is written first: its failure must stop the store, not end in success.
+        {"diary write fails", "tbl_HInaplo", true},
+        // The item lines and linked files are already copied when the stored files fail.
+        {"transfer fails half way", "tbl_Ikt_Ball", false},
+    };
+    for (const auto& c : cases) {
+        child<ui::DateEdit>("MaskEdit3")->setText(c.diary ? "2009.02.11" : "");
+        if (c.diary) m_services.queueAnswer(true);
+        ASSERT_TRUE(table(c.table).close().isOk());
+        m_services.clearRecord();
+        click("BitBtn2");
+        EXPECT_FALSE(boxes().contains("Adatok felvétele: Adatok tárolása rendben megtörtént !!!")) << c.what;
+        EXPECT_TRUE(boxes().last().startsWith("Hiba történt: Hiba: ")) << c.what;
+        ASSERT_TRUE(table(c.table).open().isOk());
+        EXPECT_EQ(child("Edit13")->text(), number) << c.what;
+        EXPECT_EQ(counterText(2), "1") << c.what;
+        EXPECT_EQ(table("tbl_Ikt").recordCount(), 0) << c.what;
+        EXPECT_EQ(table("tbl_Ikt_All").physicalCount(), c.diary ? 0 : 1) << c.what;
+        EXPECT_EQ(counter(), 0) << c.what;
+    }
+
+    if (table("tbl_Ikt_Ball").master() == nullptr)
+        ASSERT_TRUE(table("tbl_Ikt_Ball").setMaster(&table("tbl_Ikt")).isOk());
+    m_services.clearRecord();
+    click("BitBtn2");
+    EXPECT_EQ(boxes(), QStringList{"Adatok felvétele: Adatok tárolása rendben megtörtént !!!"});
+    dbf::Table& ikt = table("tbl_Ikt");
+    ASSERT_EQ(ikt.recordCount(), 1);
+    ikt.first();
+    EXPECT_EQ(QString::fromStdString(ikt.text("ISZ")), number);
+    EXPECT_EQ(table("tbl_Ikt_All").recordCount(), 1);
+    EXPECT_EQ(table("tbl_Ikt_Ball").recordCount(), 1);
+    EXPECT_EQ(table("tbl_HInaplo").recordCount(), 0);
+    EXPECT_EQ(counter(), 1);
+}
+
+TEST_F(RegistrationDialogTest, ScratchRowsLeftBehindAreEmptiedWhenTheDialogOpens)
+{
+    m_dialog->done(0);
+    // Rows of a document that was never stored, as a crash leaves them.
+    dbf::Table& lines = m_dialog->scratch().itemLines();
+    ASSERT_TRUE(lines.append().isOk());
+    ASSERT_TRUE(lines.setText("A", "régi").isOk());
+    ASSERT_TRUE(lines.post().isOk());
+    open();
+    EXPECT_TRUE(m_dialog->scratch().isEmpty());
+    EXPECT_EQ(counterText(1), "0");
+    fillRequired();
+    click("BitBtn2");
+    EXPECT_EQ(table("tbl_Ikt_Tet").physicalCount(), 0);
+
+    // While the rows cannot be emptied the dialog does not open at all.
+    m_dialog->done(0);
+    ASSERT_TRUE(lines.append().isOk());
+    ASSERT_TRUE(lines.setText("A", "régi").isOk());
+    ASSERT_TRUE(lines.post().isOk());
+    auto holder = std::make_unique<dbf::Table>();
+    ASSERT_TRUE(holder->setFileName(lines.fileName()).isOk());
+    ASSERT_TRUE(holder->open().isOk());
+    m_services.clearRecord();
+    EXPECT_FALSE(m_dialog->prepareForOpening());
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().first().startsWith("Ideiglenes táblák ürítése: Hiba: "))
+        << boxes().first().toStdString();
+    holder.reset();
+    open();
+    EXPECT_TRUE(m_dialog->scratch().isEmpty());
+
+    // After a store they cannot be emptied: the store is told, then the failure, and the dialog
+    // closes so that the rows are never stored under the next number.
+    navigatorOf(1)->trigger(ui::RecordNavigator::Button::Insert);
+    m_dialog->pages()->widget(1)->findChild<QTableView*>()->model()->setData(
+        m_dialog->pages()->widget(1)->findChild<QTableView*>()->model()->index(0, 0), "sor");
+    navigatorOf(1)->trigger(ui::RecordNavigator::Button::Post);
+    fillRequired();
+    holder = std::make_unique<dbf::Table>();
+    ASSERT_TRUE(holder->setFileName(lines.fileName()).isOk());
+    ASSERT_TRUE(holder->open().isOk());
+    m_services.clearRecord();
+    click("BitBtn2");
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_EQ(boxes().first(), "Adatok felvétele: Adatok tárolása rendben megtörtént !!!");
+    EXPECT_TRUE(boxes().last().startsWith("Ideiglenes táblák ürítése: Hiba: "));
+    EXPECT_FALSE(m_dialog->isVisible());
+    holder.reset();
+    open();
+    EXPECT_TRUE(m_dialog->scratch().isEmpty());
+    EXPECT_EQ(table("tbl_Ikt_Tet").physicalCount(), 1);
+}
+
+TEST_F(RegistrationDialogTest, TheItemLineCounterFollowsEveryPostAndDelete)
+{
+    // Posted and deleted the way the grid and the keyboard do it, without the navigator.
+    dbf::Table& lines = m_dialog->scratch().itemLines();
+    for (const char* expected : {"1", "2"}) {
+        ASSERT_TRUE(lines.append().isOk());
+        ASSERT_TRUE(lines.setText("A", "sor").isOk());
+        ASSERT_TRUE(lines.post().isOk());
+        EXPECT_EQ(counterText(1), expected);
+    }
+    m_services.queueAnswer(true);
+    ASSERT_TRUE(lines.remove().isOk());
+    EXPECT_EQ(counterText(1), "1");
+}
+
+TEST_F(RegistrationDialogTest, AListChoiceMadeByMistakeCanBeTakenBack)
+{
+    const QString value = firstValue("tbl_T_Irany", "IRANY");
+    auto* direction = child<ui::LookupCombo>("DBLookupComboBox2");
+    EXPECT_EQ(direction->itemText(0), QString()) << "the list offers an empty entry first";
+    for (bool byKey : {true, false}) {
+        direction->setCurrentValue(value);
+        ASSERT_EQ(direction->currentValue(), value);
+        if (byKey)
+            QTest::keyClick(direction, Qt::Key_Delete);
+        else
+            direction->setCurrentIndex(0);
+        EXPECT_TRUE(direction->currentValue().isEmpty()) << (byKey ? "Delete" : "empty entry");
+    }
+    fillRequired();
+    click("BitBtn2");
+    table("tbl_Ikt").first();
+    EXPECT_TRUE(table("tbl_Ikt").isBlank("IRANY"));
+}
+
+TEST_F(RegistrationDialogTest, ShowingAgainAfterMinimisingKeepsWhatWasTyped)
+{
+    fillRequired(QStringLiteral("Félig kész"));
+    m_dialog->hide();
+    m_dialog->show();
+    EXPECT_EQ(child("Edit1")->text(), "Félig kész");
+    EXPECT_FALSE(child("Edit13")->text().isEmpty());
 }
 
 } // namespace

@@ -9,7 +9,7 @@ void RegistrationFixture::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     m_services.setToday(QDate(2009, 2, 10));
     ui::setServices(&m_services);
-    m_data = std::make_unique<data::DataModule>(m_dir.path(), m_host);
+    m_data = std::make_unique<data::DataModule>(m_dir.path(), m_host, &m_fs);
     ASSERT_TRUE(m_data->start().isOk());
     ASSERT_TRUE(m_data->config().writePrdir(m_dir.path()).isOk());
     books::BookService service(*m_data, {[](const QString&, bool) {}, [] {}});

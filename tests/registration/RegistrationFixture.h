@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataModule.h"
+#include "dbf/FaultyFileSystem.h"
 #include "dbf/Table.h"
 #include "ui/services/ScriptedServices.h"
 #include "ui/services/ServicesRuleHost.h"
@@ -19,7 +20,8 @@ inline void PrintTo(const QString& text, std::ostream* out)
 }
 
 // A started data module in an empty program directory with one registration book "ADO" (prefix
-// "ADO", suffix "2009") created and chosen the way the program does it, and scripted services.
+// "ADO", suffix "2009") created and chosen the way the program does it, and scripted services. The
+// tables go through a file system that a test can make fail.
 class RegistrationFixture : public ::testing::Test
 {
 protected:
@@ -37,6 +39,7 @@ protected:
 
     const QString m_book = QStringLiteral("ADO");
     QTemporaryDir m_dir;
+    dbf::FaultyFileSystem m_fs;
     ui::ScriptedServices m_services;
     ui::ServicesRuleHost m_host;
     std::unique_ptr<data::DataModule> m_data;

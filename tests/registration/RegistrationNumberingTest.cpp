@@ -32,6 +32,12 @@ class RegistrationNumberingTest : public RegistrationFixture
 {
 protected:
     RegistrationNumbering numbering() { return {table("tbl_Iktkonyv"), table("tbl_Ikt")}; }
+    // Records the number as stored, the way a store does before it writes the rows.
+    bool commit(const QString& book, const registration::GeneratedNumber& number)
+    {
+        int64_t previous = 0;
+        return numbering().reserve(book, number, previous);
+    }
 };
 
 TEST_F(RegistrationNumberingTest, NewDocumentTakesCounterPlusOneAndOnlyCommitAdvancesIt)
@@ -44,9 +50,34 @@ TEST_F(RegistrationNumberingTest, NewDocumentTakesCounterPlusOneAndOnlyCommitAdv
     EXPECT_EQ(again->number, first->number); // generating consumes nothing
     EXPECT_EQ(counter(), 41);
 
-    EXPECT_TRUE(numbering().commit(m_book, *first));
+    EXPECT_TRUE(commit(m_book, *first));
     EXPECT_EQ(counter(), 42);
     EXPECT_EQ(numbering().generate(m_book)->number, "ADO-0000043-0000001-2009");
+}
+
+TEST_F(RegistrationNumberingTest, ANewNumberFollowsTheHighestStoredOneWhenTheCounterIsBehind)
+{
+    // A store cut short after the registration was written, or a failed counter write followed by
+    // "Elvet", leaves registrations the counter never heard of.
+    setCounter(3);
+    addRegistration("ADO", 5, 1, "2009");
+    addRegistration("ADO", 4, 2, "2009");
+    EXPECT_EQ(numbering().generate(m_book)->number, "ADO-0000006-0000001-2009");
+    // Taken back (deleted) rows hand their number out again.
+    addRegistration("ADO", 9, 1, "2009");
+    dbf::Table& ikt = table("tbl_Ikt");
+    ASSERT_TRUE(ikt.setTag("ISZ").isOk());
+    ASSERT_TRUE(ikt.findKey("ADO-0000009-0000001-2009"));
+    ASSERT_TRUE(ikt.remove().isOk());
+    EXPECT_EQ(numbering().generate(m_book)->number, "ADO-0000006-0000001-2009");
+    // A counter ahead of what is stored still counts.
+    setCounter(20);
+    EXPECT_EQ(numbering().generate(m_book)->number, "ADO-0000021-0000001-2009");
+    // Storing never moves the counter back.
+    auto lower = numbering().generate(m_book);
+    lower->main = 7;
+    EXPECT_TRUE(commit(m_book, *lower));
+    EXPECT_EQ(counter(), 20);
 }
 
 TEST_F(RegistrationNumberingTest, FirstNumberOfNewBook)
@@ -81,7 +112,7 @@ TEST_F(RegistrationNumberingTest, FollowUpContinuesTheSeriesOfItsMainNumber)
     // The caller's filter is as it was, and committing a follow-up leaves the counter alone.
     EXPECT_EQ(ikt.filter(), "CIM='x'");
     EXPECT_TRUE(ikt.filtered());
-    EXPECT_TRUE(numbering().commit(m_book, *number));
+    EXPECT_TRUE(commit(m_book, *number));
     EXPECT_EQ(counter(), 42);
 }
 
@@ -97,7 +128,7 @@ TEST_F(RegistrationNumberingTest, PrefixWithQuoteDoesNotBreakTheLookup)
 TEST_F(RegistrationNumberingTest, FailuresAreToldAndGiveNoNumber)
 {
     EXPECT_FALSE(numbering().generate(QStringLiteral("NINCS")));
-    EXPECT_FALSE(numbering().commit(QStringLiteral("NINCS"), *numbering().generate(m_book)));
+    EXPECT_FALSE(commit(QStringLiteral("NINCS"), *numbering().generate(m_book)));
     EXPECT_FALSE(numbering().generate(m_book, "ADO-0000099-0000001-2009"));
     setCounter(9'999'999);
     EXPECT_FALSE(numbering().generate(m_book));

@@ -1,0 +1,250 @@
+#include "RegistrationFixture.h"
+
+#include "registration/AttachedFiles.h"
+#include "registration/RegistrationNumbering.h"
+#include "registration/RegistrationStore.h"
+#include "registration/ScratchTables.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <map>
+#include <random>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using registration::GeneratedNumber;
+using registration::RegistrationNumbering;
+using registration::RegistrationStore;
+using registration::ScratchTables;
+
+const char* const DetailTables[] = {"tbl_Ikt_Tet", "tbl_Ikt_All", "tbl_Ikt_Ball"};
+
+// Live rows of a table whose ISZ is number, read from the file's records whatever the cursor shows.
+int rowsWith(const dbf::Table& table, const QString& number)
+{
+    const int field = table.fieldIndex("ISZ");
+    int rows = 0;
+    for (dbf::RecNo r = 1; r <= dbf::RecNo(table.physicalCount()); ++r)
+        if (!table.isDeletedAt(r) && QString::fromStdString(table.textAt(r, field)) == number) ++rows;
+    return rows;
+}
+
+std::multiset<std::string> liveValues(const dbf::Table& table, const char* fieldName)
+{
+    const int field = table.fieldIndex(fieldName);
+    std::multiset<std::string> values;
+    for (dbf::RecNo r = 1; r <= dbf::RecNo(table.physicalCount()); ++r)
+        if (!table.isDeletedAt(r)) values.insert(table.textAt(r, field));
+    return values;
+}
+
+dbf::Result fillTitle(dbf::Table& t)
+{
+    dbf::Result r = t.setText("CIM", "Árvíztűrő levél");
+    if (r) r = t.setText("TIP", "Levél");
+    return r;
+}
+
+// Two item lines, a linked file and a stored file in the scratch tables.
+void fillScratch(ScratchTables& scratch, const QString& folder)
+{
+    for (const char* a : {"első", "második"}) {
+        ASSERT_TRUE(scratch.itemLines().append().isOk());
+        ASSERT_TRUE(scratch.itemLines().setText("A", a).isOk());
+        ASSERT_TRUE(scratch.itemLines().post().isOk());
+    }
+    const QString path = folder + QStringLiteral("/level.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4 tartalom");
+    file.close();
+    ASSERT_TRUE(registration::AttachedFiles::addLinked({path}, scratch.linkedFiles()));
+    ASSERT_TRUE(registration::AttachedFiles::addStored({path}, scratch.storedFiles()));
+}
+
+class RegistrationStoreTest : public RegistrationFixture
+{
+protected:
+    void SetUp() override
+    {
+        RegistrationFixture::SetUp();
+        m_numbering = std::make_unique<RegistrationNumbering>(table("tbl_Iktkonyv"), table("tbl_Ikt"));
+        m_scratch = std::make_unique<ScratchTables>(*m_data);
+        m_store = std::make_unique<RegistrationStore>(*m_data, *m_numbering, *m_scratch);
+        fillScratch(*m_scratch, m_dir.path());
+    }
+    void TearDown() override
+    {
+        m_store.reset();
+        m_scratch.reset();
+        m_numbering.reset();
+        RegistrationFixture::TearDown();
+    }
+
+    bool store(const GeneratedNumber& number)
+    {
+        return m_store->store(m_book, number, fillTitle,
+                              RegistrationStore::DiaryEntry{"2009.03.01", "Árvíztűrő levél", "leírás"});
+    }
+    // How many rows each table holds under number: registration, item lines, linked files, stored
+    // files, diary.
+    std::vector<int> rowsUnder(const QString& number)
+    {
+        std::vector<int> rows{rowsWith(table("tbl_Ikt"), number)};
+        for (const char* name : DetailTables)
+            rows.push_back(rowsWith(table(name), number));
+        rows.push_back(rowsWith(table("tbl_HInaplo"), number));
+        return rows;
+    }
+
+    std::unique_ptr<RegistrationNumbering> m_numbering;
+    std::unique_ptr<ScratchTables> m_scratch;
+    std::unique_ptr<RegistrationStore> m_store;
+};
+
+TEST_F(RegistrationStoreTest, AFailureAtAnyWriteTakesEverythingBackAndTheRetryStoresOnce)
+{
+    const std::vector<int> once{1, 2, 1, 1, 1};
+    const std::vector<int> none{0, 0, 0, 0, 0};
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        const auto number = m_numbering->generate(m_book);
+        ASSERT_TRUE(number);
+        const int64_t before = counter();
+        m_services.clearRecord();
+        const int writesBefore = m_fs.changingOperations();
+        m_fs.failChangingOperation(n);
+        const bool stored = store(*number);
+        const bool faulted = m_fs.changingOperations() - writesBefore >= n;
+        m_fs.clearFaults();
+        if (stored) {
+            // Some writes (tidying up after a post) may fail without failing the post.
+            EXPECT_EQ(rowsUnder(number->number), once) << "write " << n;
+            EXPECT_EQ(counter(), number->main) << "write " << n;
+            if (!faulted) break;
+            continue;
+        }
+        ++failures;
+        EXPECT_EQ(rowsUnder(number->number), none) << "write " << n;
+        EXPECT_EQ(counter(), before) << "write " << n;
+        EXPECT_FALSE(boxes().isEmpty()) << "write " << n << ": the failure is told";
+
+        ASSERT_TRUE(store(*number)) << "write " << n << ": " << boxes().join('\n').toStdString();
+        EXPECT_EQ(rowsUnder(number->number), once) << "write " << n;
+        EXPECT_EQ(counter(), number->main) << "write " << n;
+    }
+    EXPECT_GT(failures, 5);
+    const auto numbers = liveValues(table("tbl_Ikt"), "ISZ");
+    EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), numbers.size());
+}
+
+TEST_F(RegistrationStoreTest, RowsThatCannotBeTakenBackAreRemovedBeforeTheNextStore)
+{
+    const struct
+    {
+        const char* stopsAt;   // the table whose post fails
+        const char* keepsRows; // the table whose rows cannot be removed then
+    } cases[] = {
+        {"tbl_Ikt_Ball", "tbl_Ikt_Tet"},
+        {"tbl_Ikt_All", "tbl_Ikt"},
+        {"tbl_Ikt", "tbl_HInaplo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stopsAt) + " / " + c.keepsRows);
+        const auto number = m_numbering->generate(m_book);
+        ASSERT_TRUE(number);
+        const dbf::HookId failPost =
+            table(c.stopsAt).addHook(dbf::TableEvent::BeforePost, [](dbf::Table&) { return false; });
+        const dbf::HookId keep =
+            table(c.keepsRows).addHook(dbf::TableEvent::BeforeDelete, [](dbf::Table&) { return false; });
+        m_services.clearRecord();
+        EXPECT_FALSE(store(*number));
+        table(c.stopsAt).removeHook(failPost);
+        table(c.keepsRows).removeHook(keep);
+        EXPECT_TRUE(m_store->hasLeftovers());
+        EXPECT_EQ(boxes().size(), 2) << boxes().join('\n').toStdString();
+
+        // Stored again: what was left is removed first, so everything is there once.
+        ASSERT_TRUE(store(*number)) << boxes().join('\n').toStdString();
+        EXPECT_FALSE(m_store->hasLeftovers());
+        EXPECT_EQ(rowsUnder(number->number), (std::vector<int>{1, 2, 1, 1, 1}));
+        EXPECT_EQ(counter(), number->main);
+    }
+}
+
+TEST_F(RegistrationStoreTest, ANumberAlreadyInTheBookIsNeverStoredAgain)
+{
+    const auto number = m_numbering->generate(m_book);
+    ASSERT_TRUE(number);
+    ASSERT_TRUE(store(*number));
+    m_services.clearRecord();
+    EXPECT_FALSE(store(*number));
+    EXPECT_EQ(boxes(), QStringList{"Hiba történt: Ez az iktatószám már szerepel az iktatókönyvben, "
+                                   "generáljon újat !!!"});
+    EXPECT_EQ(rowsUnder(number->number), (std::vector<int>{1, 2, 1, 1, 1}));
+}
+
+// A child stores registrations one after the other until it is killed; the parent kills it at
+// random moments and checks, after every kill, what the tables hold.
+[[noreturn]] void storeUntilKilled(const QString& folder, const QString& book)
+{
+    ui::ScriptedServices services;
+    ui::setServices(&services);
+    ui::ServicesRuleHost host;
+    data::DataModule data(folder, host);
+    if (!data.start() || !data.openBook(book)) _exit(2);
+    RegistrationNumbering numbering(data.table("tbl_Iktkonyv"), data.table("tbl_Ikt"));
+    ScratchTables scratch(data);
+    if (!scratch.clear()) _exit(3);
+    fillScratch(scratch, folder);
+    RegistrationStore store(data, numbering, scratch);
+    for (;;) {
+        const auto number = numbering.generate(book);
+        if (!number || !store.store(book, *number, fillTitle, std::nullopt)) _exit(4);
+    }
+}
+
+TEST_F(RegistrationStoreTest, KilledAtRandomMomentsNumbersStayUniqueAndNoRowLosesItsRegistration)
+{
+    m_store.reset();
+    m_scratch.reset();
+    m_numbering.reset();
+    m_data.reset();
+    std::mt19937 random(20261215);
+    size_t stored = 0;
+    for (int round = 0; round < 10; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) storeUntilKilled(m_dir.path(), m_book);
+        usleep(useconds_t(300'000 + random() % 1'200'000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "round " << round << ": the child stopped by itself with " << WEXITSTATUS(status);
+
+        data::DataModule data(m_dir.path(), m_host);
+        ASSERT_TRUE(data.start().isOk());
+        ASSERT_TRUE(data.openBook(m_book).isOk());
+        const auto numbers = liveValues(data.table("tbl_Ikt"), "ISZ");
+        const std::set<std::string> distinct(numbers.begin(), numbers.end());
+        EXPECT_EQ(distinct.size(), numbers.size()) << "round " << round;
+        int64_t highest = 0;
+        for (const std::string& main : liveValues(data.table("tbl_Ikt"), "FOSZ"))
+            highest = std::max<int64_t>(highest, std::stoll(main));
+        dbf::Table& books = data.table("tbl_Iktkonyv");
+        ASSERT_TRUE(books.findKey(m_book.toStdString()));
+        EXPECT_GE(books.integer("UTFOSZ"), highest) << "round " << round;
+        for (const char* name : DetailTables)
+            for (const std::string& isz : liveValues(data.table(name), "ISZ"))
+                EXPECT_TRUE(distinct.contains(isz)) << "round " << round << ": " << name << " row of " << isz;
+        stored = numbers.size();
+    }
+    EXPECT_GT(stored, 0u);
+}
+
+} // namespace
