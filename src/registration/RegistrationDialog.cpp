@@ -6,9 +6,9 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
-#include "masterdata/MasterTableModel.h"
 #include "ui/DateEdit.h"
 #include "ui/DateText.h"
+#include "ui/GridTableModel.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
 #include "ui/TableModel.h"
@@ -113,7 +113,7 @@ QWidget* RegistrationDialog::itemLinesPage()
 {
     auto* page = new QWidget(this);
     QTableView* view = grid("DBGrid1", page);
-    auto* model = new masterdata::MasterTableModel(
+    auto* model = new ui::GridTableModel(
         m_scratch.itemLines(),
         {{"A", "Tétel - A"}, {"B", "Tétel - B"}, {"C", "Tétel - C"}, {"D", "Tétel - D"}}, true, page);
     model->attachView(view);

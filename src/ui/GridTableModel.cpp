@@ -1,18 +1,18 @@
-#include "MasterTableModel.h"
+#include "GridTableModel.h"
 
 #include "dbf/Table.h"
 
 #include <QCoreApplication>
 
-namespace masterdata {
+namespace ui {
 
 namespace {
 
-QList<ui::TableModel::Column> modelColumns(const std::vector<GridColumn>& columns)
+QList<TableModel::Column> modelColumns(const std::vector<GridColumn>& columns)
 {
-    QList<ui::TableModel::Column> out;
+    QList<TableModel::Column> out;
     for (const GridColumn& c : columns)
-        out.append({QLatin1String(c.field), QCoreApplication::translate("masterdata", c.header)});
+        out.append({QLatin1String(c.field), QCoreApplication::translate("ui::GridColumn", c.header)});
     return out;
 }
 
@@ -23,9 +23,9 @@ bool editing(const dbf::Table& table)
 
 } // namespace
 
-MasterTableModel::MasterTableModel(dbf::Table& table, const std::vector<GridColumn>& columns, bool editable,
-                                   QObject* parent)
-    : ui::TableModel(table, modelColumns(columns), parent), m_editable(editable)
+GridTableModel::GridTableModel(dbf::Table& table, const std::vector<GridColumn>& columns, bool editable,
+                               QObject* parent)
+    : TableModel(table, modelColumns(columns), parent), m_editable(editable)
 {
     for (const GridColumn& c : columns)
         m_centred.push_back(c.centred);
@@ -45,25 +45,25 @@ MasterTableModel::MasterTableModel(dbf::Table& table, const std::vector<GridColu
         }));
 }
 
-MasterTableModel::~MasterTableModel()
+GridTableModel::~GridTableModel()
 {
     for (int id : m_hooks)
         table().removeHook(id);
 }
 
-int MasterTableModel::insertRow() const
+int GridTableModel::insertRow() const
 {
     if (!m_editable || !table().isOpen() || table().state() != dbf::TableState::Insert) return -1;
-    return ui::TableModel::rowCount();
+    return TableModel::rowCount();
 }
 
-int MasterTableModel::rowCount(const QModelIndex& parent) const
+int GridTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
-    return ui::TableModel::rowCount() + (insertRow() >= 0 ? 1 : 0);
+    return TableModel::rowCount() + (insertRow() >= 0 ? 1 : 0);
 }
 
-bool MasterTableModel::isPendingRow(int row) const
+bool GridTableModel::isPendingRow(int row) const
 {
     const dbf::Table& t = table();
     if (!t.isOpen() || !editing(t)) return false;
@@ -71,14 +71,14 @@ bool MasterTableModel::isPendingRow(int row) const
     return row == t.currentRow();
 }
 
-Qt::ItemFlags MasterTableModel::flags(const QModelIndex& index) const
+Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const
 {
-    Qt::ItemFlags f = ui::TableModel::flags(index);
+    Qt::ItemFlags f = TableModel::flags(index);
     if (m_editable && index.isValid()) f |= Qt::ItemIsEditable;
     return f;
 }
 
-QVariant MasterTableModel::data(const QModelIndex& index, int role) const
+QVariant GridTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return {};
     if (role == Qt::TextAlignmentRole) {
@@ -90,10 +90,10 @@ QVariant MasterTableModel::data(const QModelIndex& index, int role) const
     // What is typed is shown before it is stored.
     if (isPendingRow(index.row()))
         return QString::fromStdString(table().text(columns()[index.column()].field.toStdString()));
-    return ui::TableModel::data(index, Qt::DisplayRole);
+    return TableModel::data(index, Qt::DisplayRole);
 }
 
-bool MasterTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+bool GridTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!m_editable || role != Qt::EditRole || !index.isValid()) return false;
     const QString text = value.toString();
@@ -112,4 +112,4 @@ bool MasterTableModel::setData(const QModelIndex& index, const QVariant& value, 
     return true;
 }
 
-} // namespace masterdata
+} // namespace ui
