@@ -2,6 +2,7 @@
 
 #include "dbf/Table.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 
 namespace ui {
@@ -32,12 +33,17 @@ GridTableModel::GridTableModel(dbf::Table& table, const std::vector<GridColumn>&
     if (!m_editable) return;
     using dbf::TableEvent;
     // The extra row of a record being inserted comes and goes with the insert.
-    for (TableEvent e : {TableEvent::AfterInsert, TableEvent::AfterCancel})
-        m_hooks.push_back(table.addHook(e, [this](dbf::Table&) {
-            m_typed = false;
-            reload();
-            return true;
-        }));
+    m_hooks.push_back(table.addHook(TableEvent::AfterInsert, [this](dbf::Table&) {
+        m_typed = false;
+        reload();
+        startEditingNewRow();
+        return true;
+    }));
+    m_hooks.push_back(table.addHook(TableEvent::AfterCancel, [this](dbf::Table&) {
+        m_typed = false;
+        reload();
+        return true;
+    }));
     for (TableEvent e : {TableEvent::AfterEdit, TableEvent::AfterPost})
         m_hooks.push_back(table.addHook(e, [this](dbf::Table&) {
             m_typed = false;
@@ -49,6 +55,19 @@ GridTableModel::~GridTableModel()
 {
     for (int id : m_hooks)
         table().removeHook(id);
+}
+
+void GridTableModel::startEditingNewRow()
+{
+    // Without a current cell the first key typed would only pick a cell, and every later value
+    // would land one column to the left of where it belongs.
+    QAbstractItemView* grid = view();
+    if (!grid || !grid->isVisible() || insertRow() < 0 || columnCount() == 0) return;
+    const QModelIndex first = index(insertRow(), 0);
+    grid->setCurrentIndex(first);
+    grid->scrollTo(first);
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->edit(first);
 }
 
 int GridTableModel::insertRow() const
@@ -84,9 +103,10 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole) {
         if (m_centred[static_cast<size_t>(index.column())])
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-        return {};
+        return TableModel::data(index, role);
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return isPendingRow(index.row()) ? QVariant() : TableModel::data(index, role);
     // What is typed is shown before it is stored.
     if (isPendingRow(index.row()))
         return QString::fromStdString(table().text(columns()[index.column()].field.toStdString()));

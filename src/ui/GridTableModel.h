@@ -8,11 +8,11 @@
 
 namespace ui {
 
-// A grid's model over a shared table: centred columns where the grid wants them
-// and, when editable, values typed straight into the cells. A typed value goes
-// into the record being edited (starting the edit when needed); it is stored
-// when the cursor leaves the record, the navigator posts it, or the dialog
-// closes. A record being inserted is shown as an extra last row.
+// A grid's model over a shared table: centred columns where the grid wants them and,
+// when editable, values typed straight into the cells. A typed value goes into the record being
+// edited (starting the edit when needed); it is stored when the cursor leaves the record, the
+// navigator posts it, or the dialog closes. A record being inserted is shown as an extra last row,
+// and in a shown grid its first cell is current and open for typing.
 class GridTableModel : public TableModel
 {
     Q_OBJECT
@@ -34,6 +34,8 @@ public:
 
 private:
     bool isPendingRow(int row) const;
+    // A new row in a shown grid starts with its first cell being edited.
+    void startEditingNewRow();
 
     std::vector<bool> m_centred;
     bool m_editable;
