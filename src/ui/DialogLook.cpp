@@ -22,8 +22,8 @@ namespace ui {
 
 namespace {
 
-// A column is never made wider than this many characters for its content (a registration number
-// has 27): long titles and paths get the stretching last column or the user's mouse.
+// A column is sized for at most this many characters of content (a registration number has 27):
+// long titles and paths get the stretching last column or the user's mouse.
 constexpr int TypicalCharsLimit = 27;
 // Rows a grid shows at the opening size.
 constexpr int OpeningRows = 8;
@@ -48,10 +48,14 @@ int typicalWidth(const QTableView* grid, int column)
     const QAbstractItemModel* model = grid->model();
     const QVariant chars = model->headerData(column, Qt::Horizontal, TableModel::FieldWidthRole);
     if (!chars.isValid()) return 0;
-    const int n = std::clamp(chars.toInt(), 1, TypicalCharsLimit);
+    const int n = std::max(chars.toInt(), 1);
     const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 6;
-    // Digits are among the widest characters of the usual fonts: registration numbers and dates fit.
-    return grid->fontMetrics().horizontalAdvance(QString(n, QLatin1Char('0'))) + margin;
+    // Up to the limit a value is shown whole: digits are among the widest characters of the usual
+    // fonts, so registration numbers, dates and codes fit. A longer field (titles, names, paths)
+    // gets room for the limit's worth of ordinary text.
+    const QFontMetrics metrics = grid->fontMetrics();
+    if (n <= TypicalCharsLimit) return metrics.horizontalAdvance(QString(n, QLatin1Char('0'))) + margin;
+    return metrics.averageCharWidth() * TypicalCharsLimit + margin;
 }
 
 void relayout(QWidget* window)
@@ -175,6 +179,8 @@ void DialogLook::fit(QDialog* dialog)
     std::vector<Saved> saved;
     for (QTableView* grid : dialog->findChildren<QTableView*>()) {
         if (grid->editTriggers() == QAbstractItemView::NoEditTriggers) grid->setTabKeyNavigation(false);
+        // One line per row at the style's row height: a long value is elided, not wrapped and cut.
+        grid->setWordWrap(false);
         const int width = fitColumns(grid);
         grid->setProperty(ModelProperty, QVariant::fromValue(quintptr(grid->model())));
         const int height = grid->horizontalHeader()->sizeHint().height() +
