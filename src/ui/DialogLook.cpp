@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -69,11 +70,18 @@ void relayout(QWidget* window)
 
 void DialogLook::install(QCoreApplication* application)
 {
+    if (application->findChild<DialogLook*>(QString(), Qt::FindDirectChildrenOnly)) return;
     application->installEventFilter(new DialogLook(application));
 }
 
 bool DialogLook::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier &&
+            leaveGridAtRowEnd(static_cast<QWidget*>(watched)))
+            return true;
+    }
     // Runs before the dialog's own showEvent, which centres it over its parent at the final size.
     if (event->type() == QEvent::Show && watched->isWidgetType() && !event->spontaneous()) {
         if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && isOurs(dialog)) {
@@ -128,6 +136,30 @@ int DialogLook::fitColumns(QTableView* grid)
     const QHeaderView* rows = grid->verticalHeader();
     if (!rows->isHidden()) total += rows->sizeHint().width();
     return total + 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+}
+
+bool DialogLook::leaveGridAtRowEnd(QWidget* target)
+{
+    // The grid itself, or a cell editor on its viewport.
+    auto* grid = qobject_cast<QTableView*>(target);
+    if (!grid && target->parentWidget())
+        grid = qobject_cast<QTableView*>(target->parentWidget()->parentWidget());
+    if (!grid || !grid->tabKeyNavigation() || !grid->model()) return false;
+    const QModelIndex current = grid->currentIndex();
+    int last = grid->model()->columnCount() - 1;
+    while (last > 0 && grid->isColumnHidden(last))
+        --last;
+    if (!current.isValid() || current.column() != last) return false;
+    // Leaving the editor stores what was typed in it; then on to the control after the grid.
+    if (target != grid) grid->setFocus(Qt::TabFocusReason);
+    for (QWidget* next = grid->nextInFocusChain(); next && next != grid; next = next->nextInFocusChain()) {
+        if (grid->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() ||
+            !next->isEnabled() || next->window() != grid->window())
+            continue;
+        next->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return true;
 }
 
 void DialogLook::fitNewModels(QDialog* dialog)

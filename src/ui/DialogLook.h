@@ -17,13 +17,14 @@ namespace ui {
 // - the dialog opens at least as large as its content wants with every grid column in view (within
 //   the screen) and wide enough for its caption, centred where it was placed;
 // - Tab leaves memo fields and read-only grids instead of typing a tab or walking the cells (Enter
-//   still makes a new line in a memo; editable grids keep Tab for moving between cells).
+//   still makes a new line in a memo); in an editable grid Tab moves to the next cell and, from the
+//   last cell of a row, on to the control after the grid.
 class DialogLook : public QObject
 {
     Q_OBJECT
 
 public:
-    // Fits every dialog of the application on its first show.
+    // Fits every dialog of the application on its first show (once, however often it is called).
     static void install(QCoreApplication* application);
 
     // What install() does for one dialog, for dialogs shown outside the application's filter.
@@ -45,6 +46,9 @@ private:
     // Sizes the columns of grids whose model came after the dialog was fitted, growing the dialog
     // when they need more room.
     static void fitNewModels(QDialog* dialog);
+    // Tab in the last cell of an editable grid's row (typing in it or not) leaves the grid; true
+    // when the key was taken.
+    static bool leaveGridAtRowEnd(QWidget* target);
 };
 
 } // namespace ui

@@ -1,4 +1,5 @@
 #include "ui/DialogLook.h"
+#include "ui/GridTableModel.h"
 #include "ui/TableModel.h"
 #include "ui/services/ChooserStart.h"
 #include "ui/services/DesktopServices.h"
@@ -198,6 +199,32 @@ TEST(Look, ChoosersOpenInTheGivenFolderOrElseHome)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::chooserStart(c.dir, home, c.proposesFile), c.expected) << c.dir.toStdString();
+}
+
+TEST(Look, NewGridRowIsTypedFromItsFirstCellAndTabLeavesAtTheRowEnd)
+{
+    LookTable table;
+    QDialog dialog;
+    auto* grid = new QTableView(&dialog);
+    ui::GridTableModel model(*table, {{"ISZ", "Iktatási szám"}, {"NEV", "Partner"}}, true);
+    model.attachView(grid);
+    auto* after = new QLineEdit(&dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    ui::DialogLook::install(qApp);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    ASSERT_TRUE((*table).insert());
+    for (const char* value : {"ADO-0000009-0000001-X", "Kft"}) {
+        QTest::keyClicks(QApplication::focusWidget(), value);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ((*table).text("ISZ"), "ADO-0000009-0000001-X");
+    EXPECT_EQ((*table).text("NEV"), "Kft");
+    EXPECT_EQ(QApplication::focusWidget(), after);
 }
 
 } // namespace
