@@ -484,4 +484,20 @@ TEST_F(RegistrationDialogTest, RefusalPutsTheFocusOnTheFieldAtFault)
     EXPECT_EQ(table("tbl_Ikt").recordCount(), 0);
 }
 
+TEST_F(RegistrationDialogTest, PanelShowsTheWholeNumberAndTitleAndPicturesOnItsSmallButtons)
+{
+    click("SpeedButton2");
+    const QString title = QString(60, QChar(0x00C1)); // "Á" is among the widest letters of a title
+    child("Edit1")->setText(title);
+    for (const char* name : {"Edit13", "Edit1"}) {
+        QLineEdit* field = child(name);
+        EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) * 9 / 10) << name;
+    }
+    for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"}) {
+        auto* button = child<QToolButton>(name);
+        EXPECT_FALSE(button->icon().isNull()) << name;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << name;
+    }
+}
+
 } // namespace
