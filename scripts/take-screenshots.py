@@ -3,7 +3,7 @@
 choice, a finder and a code-list dialog, each at its opening size, under a window manager.
 
 Run through scripts/take-screenshots.sh, which starts the desktop session. Needs a built program
-(build/src/app/parvela) and the GUI driver (GUI_DRIVER_DIR, default ../shared/tools/gui).
+(build/src/app/parvela) and the GUI driver gui.py in the folder GUI_DRIVER_DIR.
 """
 import os
 import re
@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.environ.get("GUI_DRIVER_DIR", os.path.join(root, "..", "shared", "tools", "gui")))
+sys.path.insert(0, os.environ["GUI_DRIVER_DIR"])
 import gui  # noqa: E402
 
 program = os.environ.get("PARVELA_BIN", os.path.join(root, "build", "src", "app", "parvela"))
