@@ -2,6 +2,7 @@
 
 #include "CommandMap.h"
 #include "HintText.h"
+#include "ui/Mnemonics.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -28,6 +29,24 @@ template <typename Parent> QMenu* submenu(Parent* parent, const QString& title)
     return parent->addMenu(title);
 }
 
+// Alt-letter mnemonics for the items of one menu (or the menu bar) and, below it, its submenus. Done
+// once the menus are complete, because a submenu is found by its plain caption while they grow.
+void addMnemonics(const QList<QAction*>& actions)
+{
+    QList<QAction*> items;
+    QStringList captions;
+    for (QAction* action : actions) {
+        if (action->isSeparator()) continue;
+        items << action;
+        captions << action->text();
+    }
+    const QStringList marked = ui::withMnemonics(captions);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        items[i]->setText(marked[i]);
+        if (QMenu* menu = items[i]->menu()) addMnemonics(menu->actions());
+    }
+}
+
 } // namespace
 
 void CommandBars::buildMenus(QMenuBar* menuBar, const Trigger& trigger)
@@ -46,6 +65,18 @@ void CommandBars::buildMenus(QMenuBar* menuBar, const Trigger& trigger)
         const Command* c = &command;
         QObject::connect(action, &QAction::triggered, menuBar, [trigger, c] { trigger(*c); });
     }
+    addMnemonics(menuBar->actions());
+    // F10 reaches the menu bar from anywhere in the window, opening its first menu.
+    QWidget* window = menuBar->window();
+    auto* f10 = new QAction(window);
+    f10->setShortcut(QKeySequence(Qt::Key_F10));
+    f10->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(f10);
+    QObject::connect(f10, &QAction::triggered, menuBar, [menuBar] {
+        const QList<QAction*> menus = menuBar->actions();
+        for (QAction* menu : menus)
+            if (menu->menu()) return menuBar->setActiveAction(menu);
+    });
 }
 
 void CommandBars::buildToolBar(QToolBar* toolBar, const Trigger& trigger)

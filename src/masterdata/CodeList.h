@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridColumn.h"
+#include "ui/GridColumn.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ struct CodeList
     const char* maintenanceCaption;
     const char* duplicateCaption;
     const char* duplicateCounterLabel;
-    std::vector<GridColumn> extraColumns; // the retention period's number of days
+    std::vector<ui::GridColumn> extraColumns; // the retention period's number of days
 
     // In the order of the menus.
     static const std::vector<CodeList>& all();

@@ -8,9 +8,9 @@ namespace masterdata {
 
 namespace {
 
-std::vector<GridColumn> columnsOf(const CodeList& list)
+std::vector<ui::GridColumn> columnsOf(const CodeList& list)
 {
-    std::vector<GridColumn> columns{{list.field, list.label}};
+    std::vector<ui::GridColumn> columns{{list.field, list.label}};
     columns.insert(columns.end(), list.extraColumns.begin(), list.extraColumns.end());
     return columns;
 }

@@ -1,6 +1,6 @@
 #include "ContactFinderDialog.h"
 
-#include "MasterTableModel.h"
+#include "ui/GridTableModel.h"
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
@@ -57,7 +57,7 @@ ContactFinderDialog::ContactFinderDialog(data::DataModule& data, const Kind& kin
     m_search->setObjectName(QStringLiteral("Edit1"));
     m_search->setMaxLength(35);
     ui::EnterMovesFocus::install({m_search});
-    auto* model = new MasterTableModel(m_table, kind.columns, false, this);
+    auto* model = new ui::GridTableModel(m_table, kind.columns, false, this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridColumn.h"
+#include "ui/GridColumn.h"
 
 #include <QDialog>
 
@@ -35,7 +35,7 @@ public:
         const char* objectName;
         const char* caption; // context "masterdata"
         const char* tableObject;
-        std::vector<GridColumn> columns;
+        std::vector<ui::GridColumn> columns;
         const char* viewHint; // the hint of "Megtekint"
     };
     static Kind partners();

@@ -2,7 +2,7 @@
 #include "ui/EngineError.h"
 
 #include "CodeList.h"
-#include "MasterTableModel.h"
+#include "ui/GridTableModel.h"
 
 #include "data/DataModule.h"
 #include "dbf/LocalSql.h"
@@ -89,7 +89,7 @@ void DuplicateReportDialog::runQuery()
     m_result = std::move(result);
     static const char* const countHeader = QT_TRANSLATE_NOOP("masterdata", "Tárolva");
     const std::string count = countColumn(m_list);
-    m_model = new MasterTableModel(
+    m_model = new ui::GridTableModel(
         *m_result, {{m_list.field, m_list.label}, {count.c_str(), countHeader, true}}, false, this);
     m_model->attachView(m_grid);
     m_counter->setText(QString::number(m_result->recordCount()));

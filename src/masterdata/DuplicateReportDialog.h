@@ -15,10 +15,13 @@ namespace dbf {
 class Table;
 }
 
+namespace ui {
+class GridTableModel;
+}
+
 namespace masterdata {
 
 struct CodeList;
-class MasterTableModel;
 
 // The values stored more than once in a code list ("TForm98" … "TForm107"), each with how many
 // times it is stored, and how many such values there are. It changes nothing.
@@ -44,7 +47,7 @@ private:
     data::DataModule& m_data;
     const CodeList& m_list;
     std::unique_ptr<dbf::Table> m_result;
-    MasterTableModel* m_model = nullptr;
+    ui::GridTableModel* m_model = nullptr;
     QTableView* m_grid;
     QLabel* m_counter;
 };

@@ -2,7 +2,7 @@
 #include "ui/EngineError.h"
 
 #include "ui/CellCheckDelegate.h"
-#include "MasterTableModel.h"
+#include "ui/GridTableModel.h"
 
 #include "data/DataModule.h"
 #include "data/RuleHost.h"
@@ -23,14 +23,14 @@
 namespace masterdata {
 
 MaintenanceDialog::MaintenanceDialog(data::DataModule& data, const char* objectName, const QString& caption,
-                                     const char* tableObject, const std::vector<GridColumn>& columns,
+                                     const char* tableObject, const std::vector<ui::GridColumn>& columns,
                                      QWidget* parent)
     : QDialog(parent), m_data(data), m_table(data.table(tableObject))
 {
     setObjectName(QLatin1String(objectName));
     setWindowTitle(caption);
 
-    m_model = new MasterTableModel(m_table, columns, true, this);
+    m_model = new ui::GridTableModel(m_table, columns, true, this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridColumn.h"
+#include "ui/GridColumn.h"
 
 #include <QDialog>
 
@@ -19,13 +19,12 @@ class Table;
 }
 
 namespace ui {
+class GridTableModel;
 class RecordCounter;
 class RecordNavigator;
 } // namespace ui
 
 namespace masterdata {
-
-class MasterTableModel;
 
 // A master table kept up to date in an editable grid: the counter "Tárolva", the grid, a record
 // navigator with all ten buttons, and "Befejezés". It works on the data module's shared table, so
@@ -40,13 +39,13 @@ class MaintenanceDialog : public QDialog
 
 public:
     MaintenanceDialog(data::DataModule& data, const char* objectName, const QString& caption,
-                      const char* tableObject, const std::vector<GridColumn>& columns,
+                      const char* tableObject, const std::vector<ui::GridColumn>& columns,
                       QWidget* parent = nullptr);
     ~MaintenanceDialog() override;
 
     dbf::Table& table() const { return m_table; }
     QTableView* grid() const { return m_grid; }
-    MasterTableModel* model() const { return m_model; }
+    ui::GridTableModel* model() const { return m_model; }
     ui::RecordNavigator* navigator() const { return m_navigator; }
     ui::RecordCounter* counter() const { return m_counter; }
     QPushButton* finishButton() const { return m_finish; }
@@ -68,7 +67,7 @@ private:
 
     data::DataModule& m_data;
     dbf::Table& m_table;
-    MasterTableModel* m_model;
+    ui::GridTableModel* m_model;
     QTableView* m_grid;
     ui::RecordNavigator* m_navigator;
     ui::RecordCounter* m_counter;

@@ -7,6 +7,7 @@
 #include "data/DataModule.h"
 #include "dbf/Table.h"
 #include "ui/EnterMovesFocus.h"
+#include "ui/FieldFault.h"
 #include "ui/services/Services.h"
 
 #include <QFormLayout>
@@ -101,7 +102,8 @@ void OfficerRenameDialog::reset()
 void OfficerRenameDialog::apply()
 {
     if (m_givenName->text().trimmed().isEmpty() || m_surname->text().trimmed().isEmpty()) {
-        ui::services().message(tr("Figyelem:"), tr("A vezeték és a keresztnév megadása kötelező!!!"));
+        ui::showFieldFault(m_surname->text().trimmed().isEmpty() ? m_surname : m_givenName, tr("Figyelem:"),
+                           tr("A vezeték és a keresztnév megadása kötelező!!!"));
         return;
     }
     // The stored names follow the fields as they are now, even when a field was not left.

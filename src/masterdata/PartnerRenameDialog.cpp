@@ -4,6 +4,7 @@
 
 #include "dbf/Table.h"
 #include "ui/EnterMovesFocus.h"
+#include "ui/FieldFault.h"
 #include "ui/services/Services.h"
 
 #include <QFormLayout>
@@ -68,7 +69,7 @@ void PartnerRenameDialog::apply()
 {
     const QString name = m_name->text();
     if (name.trimmed().isEmpty()) {
-        ui::services().message(tr("Tárolási hiba:"), tr("Név megadása kötelező !!!"));
+        ui::showFieldFault(m_name, tr("Tárolási hiba:"), tr("Név megadása kötelező !!!"));
         return;
     }
     // The search moves the cursor, so the partner being renamed is remembered by its record.

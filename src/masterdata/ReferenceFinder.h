@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridColumn.h"
+#include "ui/GridColumn.h"
 
 #include <vector>
 
@@ -22,7 +22,7 @@ struct ReferenceFinder
     const char* caption;
     const char* tableObject;
     std::vector<Search> searches; // the first is chosen on show
-    std::vector<GridColumn> columns;
+    std::vector<ui::GridColumn> columns;
     const char* errorCaption;
     // The name-day filter is set by the partner officer dialogs; the finder looks at every name-day.
     bool unfiltered;

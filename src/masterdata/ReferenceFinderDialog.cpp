@@ -1,8 +1,8 @@
 #include "ReferenceFinderDialog.h"
 
 #include "FilterSwitchOff.h"
-#include "MasterTableModel.h"
 #include "ReferenceFinder.h"
+#include "ui/GridTableModel.h"
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
@@ -58,7 +58,7 @@ ReferenceFinderDialog::ReferenceFinderDialog(data::DataModule& data, const Refer
     top->addWidget(m_search);
     ui::EnterMovesFocus::install({m_search});
 
-    auto* model = new MasterTableModel(m_table, finder.columns, false, this);
+    auto* model = new ui::GridTableModel(m_table, finder.columns, false, this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridColumn.h"
+#include "ui/GridColumn.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ struct ReferenceTable
     const char* objectName;
     const char* caption;
     const char* tableObject;
-    std::vector<GridColumn> columns;
+    std::vector<ui::GridColumn> columns;
     // The orders the user can choose; the first is chosen on show. None: the table keeps its order.
     std::vector<Order> orders;
 

@@ -182,9 +182,10 @@ void AttachedFiles::saveStored(dbf::Table& stored)
                                tr("Nincs belső adatállományban tárolt fájl ehhez az iktatáshoz !!!"));
         return;
     }
-    QString folder = storageArea();
-    if (folder.isEmpty()) folder = QDir::rootPath();
-    const QString proposed = QDir(folder).filePath(QString::fromStdString(stored.text("FILE")));
+    // Without a storage area the chooser starts in the user's home folder.
+    const QString folder = storageArea();
+    const QString name = QString::fromStdString(stored.text("FILE"));
+    const QString proposed = folder.isEmpty() ? name : QDir(folder).filePath(name);
     const QString target =
         ui::services().saveFileName(tr("Fájl mentése"), proposed, FileType::chooserFilter());
     if (target.isEmpty()) return;

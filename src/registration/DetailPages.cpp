@@ -1,7 +1,7 @@
 #include "DetailPages.h"
 
 #include "dbf/Table.h"
-#include "masterdata/MasterTableModel.h"
+#include "ui/GridTableModel.h"
 #include "ui/CellCheckDelegate.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
@@ -57,7 +57,7 @@ void DetailPages::buildItemLines(QWidget* parent)
     Page& p = m_pages[index(Kind::ItemLines)];
     p.page = new QWidget(parent);
     p.grid = makeGrid("DBGrid1", p.page);
-    auto* model = new masterdata::MasterTableModel(
+    auto* model = new ui::GridTableModel(
         *p.table, {{"A", "Tétel - A"}, {"B", "Tétel - B"}, {"C", "Tétel - C"}, {"D", "Tétel - D"}},
         m_access == Access::Editable, p.page);
     model->attachView(p.grid);

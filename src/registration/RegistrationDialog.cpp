@@ -9,6 +9,8 @@
 #include "dbf/Table.h"
 #include "ui/DateEdit.h"
 #include "ui/DateText.h"
+#include "ui/FieldFault.h"
+#include "ui/GridTableModel.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
 #include "ui/services/Services.h"
@@ -179,7 +181,7 @@ bool RegistrationDialog::checksPass()
     };
     for (const auto& date : dates) {
         if (!date.editor->isEmptyDate() && !ui::IsValidDateText(date.editor->dateText())) {
-            ui::services().message(tr("Figylem:"), date.message);
+            ui::showFieldFault(date.editor, tr("Figylem:"), date.message);
             return false;
         }
     }
@@ -187,15 +189,16 @@ bool RegistrationDialog::checksPass()
     const bool numbered = m_generated && !m_panel->numberField()->text().trimmed().isEmpty() &&
                           m_generated->predecessor == m_panel->predecessorField()->text().trimmed();
     if (!numbered) {
-        ui::services().message(tr("Hiba történt:"), tr("Nincs iktatószám generálva !!!"));
+        ui::showFieldFault(m_panel->generateButton(), tr("Hiba történt:"),
+                           tr("Nincs iktatószám generálva !!!"));
         return false;
     }
     if (m_panel->title().trimmed().isEmpty()) {
-        ui::services().message(tr("Hiba történt:"), tr("Cím megadása kötelező !!!"));
+        ui::showFieldFault(m_panel->titleField(), tr("Hiba történt:"), tr("Cím megadása kötelező !!!"));
         return false;
     }
     if (m_panel->type().isEmpty()) {
-        ui::services().message(tr("Hiba történt:"), tr("Típus megadása kötelező !!!"));
+        ui::showFieldFault(m_panel->typeField(), tr("Hiba történt:"), tr("Típus megadása kötelező !!!"));
         return false;
     }
     return true;

@@ -5,15 +5,18 @@
 #include "ui/DateEdit.h"
 #include "ui/DateText.h"
 #include "ui/FieldBinder.h"
+#include "ui/DialogLook.h"
 #include "ui/LookupCombo.h"
 #include "ui/services/Services.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QToolButton>
 
 namespace registration {
@@ -80,6 +83,25 @@ RegistrationPanel::RegistrationPanel(data::DataModule& data, QWidget* parent, Mo
     m_archiveDate = qobject_cast<ui::DateEdit*>(archiveDate);
     m_description = new QPlainTextEdit(this);
     m_description->setObjectName(QStringLiteral("Memo1"));
+
+    // The whole generated number and a whole title show at the opening size.
+    ui::DialogLook::showCharacters(m_number, 27);
+    ui::DialogLook::showCharacters(m_predecessor, 27);
+    ui::DialogLook::showCharacters(m_title, 60);
+    // Pictures that say what the small buttons do; their hints stay.
+    const struct
+    {
+        QToolButton* button;
+        const char* theme;
+        QStyle::StandardPixmap fallback;
+    } pictures[] = {
+        {m_generate, "document-new", QStyle::SP_FileIcon},
+        {m_masterData, "x-office-address-book", QStyle::SP_FileDialogDetailedView},
+        {m_choosePredecessor, "edit-find", QStyle::SP_FileDialogContentsView},
+        {m_clearPredecessor, "edit-clear", QStyle::SP_LineEditClearButton},
+    };
+    for (const auto& p : pictures)
+        p.button->setIcon(QIcon::fromTheme(QLatin1String(p.theme), style()->standardIcon(p.fallback)));
 
     m_bindings = {
         {"TIP", m_type},           {"IRANY", direction},    {"CIM", m_title},        {"PARTNER", partner},
@@ -197,6 +219,16 @@ void RegistrationPanel::refreshLists()
             combo->refresh();
             combo->setCurrentValue(chosen);
         }
+}
+
+QWidget* RegistrationPanel::titleField() const
+{
+    return m_title;
+}
+
+QWidget* RegistrationPanel::typeField() const
+{
+    return m_type;
 }
 
 QString RegistrationPanel::title() const

@@ -59,6 +59,9 @@ public:
     QToolButton* clearPredecessorButton() const { return m_clearPredecessor; }
     QToolButton* masterDataButton() const { return m_masterData; }
 
+    // The editors a refusal points the user to.
+    QWidget* titleField() const;
+    QWidget* typeField() const;
     QString title() const;
     QString type() const;
     QString description() const;

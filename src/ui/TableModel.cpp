@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace ui {
 
@@ -69,6 +70,11 @@ void TableModel::attachView(QAbstractItemView* view)
     selectCurrentRecord();
 }
 
+QAbstractItemView* TableModel::view() const
+{
+    return m_view;
+}
+
 void TableModel::reload()
 {
     beginResetModel();
@@ -129,23 +135,48 @@ int TableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
 }
 
+const dbf::FieldDef* TableModel::fieldOf(int column) const
+{
+    if (column < 0 || column >= static_cast<int>(m_fieldIndexes.size()) || !m_table.isOpen()) return nullptr;
+    const int field = m_fieldIndexes[static_cast<size_t>(column)];
+    if (field < 0) return nullptr;
+    return &m_table.fields()[static_cast<size_t>(field)];
+}
+
 QVariant TableModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || !m_table.isOpen()) return {};
-    const int field = m_fieldIndexes[static_cast<size_t>(index.column())];
-    if (field < 0) return {};
+    if (!index.isValid()) return {};
+    const dbf::FieldDef* def = fieldOf(index.column());
+    if (!def) return {};
+    const bool logical = def->type == dbf::FieldType::Logical;
+    if (role == Qt::TextAlignmentRole) {
+        if (logical) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        if (def->type == dbf::FieldType::Numeric || def->type == dbf::FieldType::Float)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    }
+    const bool wanted = logical ? role == Qt::CheckStateRole : role == Qt::DisplayRole;
+    if (!wanted) return {};
     // The table may already have changed while the reset it announces is still on its way; a row
     // past its end then has no record.
     const dbf::RecNo recno = m_table.recordAt(index.row());
     if (recno == dbf::NoRecord) return {};
-    return QString::fromStdString(m_table.textAt(recno, field));
+    const std::string text = m_table.textAt(recno, m_fieldIndexes[static_cast<size_t>(index.column())]);
+    if (!logical) return QString::fromStdString(text);
+    // A check mark instead of the stored letter; a value never set counts as false.
+    const bool on = !text.empty() && std::string_view("TtYy").find(text.front()) != std::string_view::npos;
+    return on ? Qt::Checked : Qt::Unchecked;
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole) return {};
+    if (role != Qt::DisplayRole && !(role == FieldWidthRole && orientation == Qt::Horizontal)) return {};
     if (orientation == Qt::Vertical) return section + 1;
     if (section < 0 || section >= m_columns.size()) return {};
+    if (role == FieldWidthRole) {
+        const dbf::FieldDef* def = fieldOf(section);
+        return def ? QVariant(int(def->length)) : QVariant();
+    }
     return m_columns[section].header;
 }
 

@@ -10,14 +10,16 @@ class QAbstractItemView;
 
 namespace dbf {
 class Table;
-}
+struct FieldDef;
+} // namespace dbf
 
 namespace ui {
 
 // A grid's view of a shared table: one row per record visible through the table's tag, filter and
 // link, one column per chosen field. It follows the table (resets when the visible set or its order
 // changes, repaints when records change) and keeps an attached view's current row and the table's
-// current record in step both ways. The table must outlive the model.
+// current record in step both ways. Logical fields show as check marks, numbers are right-aligned.
+// The table must outlive the model.
 class TableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -28,6 +30,10 @@ public:
         QString field;
         QString header;
     };
+
+    // Header data (horizontal) giving the field's width in characters, so a grid can size a column
+    // for its typical content before any row is shown.
+    static constexpr int FieldWidthRole = Qt::UserRole + 1;
 
     TableModel(dbf::Table& table, QList<Column> columns, QObject* parent = nullptr);
     ~TableModel() override;
@@ -46,6 +52,11 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    QAbstractItemView* view() const;
+    // The field shown in column; null when the table lacks it or is closed.
+    const dbf::FieldDef* fieldOf(int column) const;
 
 private:
     void resolveFields();

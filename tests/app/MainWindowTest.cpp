@@ -8,10 +8,19 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStatusTipEvent>
+#include <QTest>
 #include <QToolBar>
 
 namespace {
+
+// A caption as shown, without its mnemonic marker.
+QString plain(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
 
 class MainWindowTest : public AppFixture
 {
@@ -23,7 +32,7 @@ protected:
         for (const auto& title : path) {
             found = nullptr;
             for (QAction* action : actions)
-                if (action->menu() && action->text() == title) found = action->menu();
+                if (action->menu() && plain(action->text()) == title) found = action->menu();
             if (!found) return nullptr;
             actions = found->actions();
         }
@@ -33,7 +42,7 @@ protected:
     {
         QStringList result;
         for (const QAction* action : actions)
-            result << (action->isSeparator() ? QStringLiteral("|") : action->text());
+            result << (action->isSeparator() ? QStringLiteral("|") : plain(action->text()));
         return result;
     }
 };
@@ -67,7 +76,7 @@ TEST_F(MainWindowTest, MenusFollowTheCommandMap)
 {
     QStringList top;
     for (QAction* action : m_window->menuBar()->actions())
-        top << action->text();
+        top << plain(action->text());
     EXPECT_EQ(top, QStringList({"Adatbázis karbantartás", "Keresés", "Listázás", "Beállítások", "Statisztika",
                                 "Selejtezés", "Határidő napló", "Címtár", "Archiválás", "Információ",
                                 "Program vége"}));
@@ -210,6 +219,33 @@ TEST_F(MainWindowTest, MenuItemsWithoutToolButtonsShowTheirHints)
         }
         EXPECT_EQ(item->statusTip(), c.hint) << c.path.join('/').toStdString();
     }
+}
+
+TEST_F(MainWindowTest, EveryMenuHasUniqueAltLettersAndF10ReachesTheMenuBar)
+{
+    std::function<void(const QString&, const QList<QAction*>&)> check = [&](const QString& where,
+                                                                            const QList<QAction*>& actions) {
+        QSet<QChar> letters;
+        for (const QAction* action : actions) {
+            if (action->isSeparator()) continue;
+            const QString text = action->text();
+            const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&(?!&)")));
+            EXPECT_GE(at, 0) << (where + " › " + text).toStdString();
+            if (at < 0) continue;
+            const QChar letter = text[at + 1].toLower();
+            EXPECT_FALSE(letters.contains(letter)) << (where + " › " + text).toStdString();
+            letters.insert(letter);
+            if (action->menu()) check(where + " › " + plain(text), action->menu()->actions());
+        }
+    };
+    check(QStringLiteral("menu bar"), m_window->menuBar()->actions());
+
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_F10);
+    ASSERT_NE(m_window->menuBar()->activeAction(), nullptr);
+    EXPECT_EQ(plain(m_window->menuBar()->activeAction()->text()), QStringLiteral("Adatbázis karbantartás"));
+    m_window->menuBar()->activeAction()->menu()->close();
 }
 
 } // namespace

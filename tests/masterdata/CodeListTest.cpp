@@ -4,7 +4,7 @@
 #include "masterdata/CodeListDialog.h"
 #include "masterdata/DuplicateReportDialog.h"
 #include "masterdata/MasterDataSelector.h"
-#include "masterdata/MasterTableModel.h"
+#include "ui/GridTableModel.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
 

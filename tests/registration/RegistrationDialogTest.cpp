@@ -10,9 +10,11 @@
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -577,6 +579,86 @@ TEST_F(RegistrationDialogTest, ShowingAgainAfterMinimisingKeepsWhatWasTyped)
     m_dialog->show();
     EXPECT_EQ(child("Edit1")->text(), "Félig kész");
     EXPECT_FALSE(child("Edit13")->text().isEmpty());
+}
+
+// Types text into whatever has the keyboard focus, one key at a time, as a user does.
+void typeKeys(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "no focus before " << QString(c).toStdString();
+        const int key = c.unicode() < 0x80 ? c.toUpper().unicode() : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+TEST_F(RegistrationDialogTest, NewItemLineTakesWhatIsTypedKeyByKeyFromItsFirstCell)
+{
+    m_dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog));
+    m_dialog->pages()->setCurrentIndex(1);
+    QWidget* page = m_dialog->pages()->widget(1);
+    QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("Insert")), Qt::LeftButton);
+    for (const char* value : {"1. tétel", "Árlista", "őű", "ŐŰ"}) {
+        typeKeys(QString::fromUtf8(value));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    fillRequired();
+    QTest::mouseClick(child<QPushButton>("BitBtn2"), Qt::LeftButton);
+    EXPECT_EQ(boxes(), QStringList{"Adatok felvétele: Adatok tárolása rendben megtörtént !!!"});
+
+    dbf::Table& lines = table("tbl_Ikt_Tet");
+    ASSERT_EQ(lines.recordCount(), 1);
+    lines.first();
+    EXPECT_EQ(QString::fromStdString(lines.text("A") + "/" + lines.text("B") + "/" + lines.text("C") + "/" +
+                                     lines.text("D")),
+              QStringLiteral("1. tétel/Árlista/őű/ŐŰ"));
+}
+
+TEST_F(RegistrationDialogTest, RefusalPutsTheFocusOnTheFieldAtFault)
+{
+    m_dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog));
+    const struct
+    {
+        std::function<void()> arrange;
+        const char* field;
+    } cases[] = {
+        {[this] { child<ui::DateEdit>("MaskEdit3")->setText("2024.13.45"); }, "MaskEdit3"},
+        {[this] { child<ui::DateEdit>("MaskEdit3")->clearDate(); }, "SpeedButton2"}, // no number yet
+        {[this] { click("SpeedButton2"); }, "Edit1"},
+        {[this] { child("Edit1")->setText("Levél"); }, "DBLookupComboBox1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        c.arrange();
+        m_dialog->pages()->setCurrentIndex(2);
+        click("BitBtn2");
+        QWidget* field = child<QWidget>(c.field);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(m_dialog->pages()->currentIndex(), 0);
+        EXPECT_TRUE(focus && (focus == field || field->isAncestorOf(focus)));
+    }
+    EXPECT_EQ(table("tbl_Ikt").recordCount(), 0);
+}
+
+TEST_F(RegistrationDialogTest, PanelShowsTheWholeNumberAndTitleAndPicturesOnItsSmallButtons)
+{
+    click("SpeedButton2");
+    const QString title = QString(60, QChar(0x00C1)); // "Á" is among the widest letters of a title
+    child("Edit1")->setText(title);
+    for (const char* name : {"Edit13", "Edit1"}) {
+        QLineEdit* field = child(name);
+        EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()) * 9 / 10) << name;
+    }
+    for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"}) {
+        auto* button = child<QToolButton>(name);
+        EXPECT_FALSE(button->icon().isNull()) << name;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << name;
+    }
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 #include "DesktopServices.h"
 
+#include "ChooserStart.h"
+#include "MessageKind.h"
+#include "ui/DialogLook.h"
+
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
@@ -10,53 +16,97 @@
 
 namespace ui {
 
+namespace {
+
+QMessageBox::Icon iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+// A box's width follows its text; a short text under a long caption would cut the caption.
+void fitCaption(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = DialogLook::captionWidth(&box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+QString home()
+{
+    return QDir::homePath();
+}
+
+} // namespace
+
 QWidget* DesktopServices::dialogParent() const
 {
     return parentWidget() ? parentWidget() : QApplication::activeWindow();
 }
 
+std::unique_ptr<QMessageBox> DesktopServices::messageBox(const QString& caption, const QString& text,
+                                                         bool question, QWidget* parent)
+{
+    const QMessageBox::Icon icon = question ? QMessageBox::Question : iconOf(messageKindOf(caption, text));
+    auto box = std::make_unique<QMessageBox>(icon, caption, text, QMessageBox::NoButton, parent);
+    if (question) {
+        QPushButton* yes =
+            box->addButton(QApplication::translate("ui::DesktopServices", "Igen"), QMessageBox::YesRole);
+        QPushButton* no =
+            box->addButton(QApplication::translate("ui::DesktopServices", "Nem"), QMessageBox::NoRole);
+        // Closing the box without choosing must never count as consent.
+        box->setDefaultButton(yes);
+        box->setEscapeButton(no);
+    } else {
+        QPushButton* ok =
+            box->addButton(QApplication::translate("ui::DesktopServices", "OK"), QMessageBox::AcceptRole);
+        box->setDefaultButton(ok);
+        box->setEscapeButton(ok);
+    }
+    fitCaption(*box);
+    return box;
+}
+
 void DesktopServices::message(const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, dialogParent());
-    QPushButton* ok =
-        box.addButton(QApplication::translate("ui::DesktopServices", "OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.exec();
+    messageBox(caption, text, false, dialogParent())->exec();
 }
 
 bool DesktopServices::ask(const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, dialogParent());
-    QPushButton* yes =
-        box.addButton(QApplication::translate("ui::DesktopServices", "Igen"), QMessageBox::YesRole);
-    QPushButton* no =
-        box.addButton(QApplication::translate("ui::DesktopServices", "Nem"), QMessageBox::NoRole);
-    // Closing the box without choosing must never count as consent.
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    const auto box = messageBox(caption, text, true, dialogParent());
+    box->exec();
+    return box->clickedButton() && box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
 }
 
 QString DesktopServices::openFileName(const QString& caption, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(dialogParent(), caption, dir, filter);
+    return QFileDialog::getOpenFileName(dialogParent(), caption, chooserStart(dir, home(), false), filter);
 }
 
 QStringList DesktopServices::openFileNames(const QString& caption, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(dialogParent(), caption, dir, filter);
+    return QFileDialog::getOpenFileNames(dialogParent(), caption, chooserStart(dir, home(), false), filter);
 }
 
 QString DesktopServices::saveFileName(const QString& caption, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(dialogParent(), caption, dir, filter);
+    return QFileDialog::getSaveFileName(dialogParent(), caption, chooserStart(dir, home(), true), filter);
 }
 
 QString DesktopServices::existingDirectory(const QString& caption, const QString& dir)
 {
-    return QFileDialog::getExistingDirectory(dialogParent(), caption, dir);
+    return QFileDialog::getExistingDirectory(dialogParent(), caption, chooserStart(dir, home(), false));
 }
 
 bool DesktopServices::printDialog(QPrinter& printer, const QString& caption)

@@ -2,6 +2,10 @@
 
 #include "Services.h"
 
+#include <memory>
+
+class QMessageBox;
+
 namespace ui {
 
 // The real desktop: Qt's message boxes and file dialogs, the desktop's URL handler, detached
@@ -23,6 +27,11 @@ public:
 
     QDate today() const override;
     QTime now() const override;
+
+    // The box message() or ask() shows: the icon of its kind (a question, or what messageKindOf
+    // says), "OK" or "Igen"/"Nem", and at least as wide as its caption needs.
+    static std::unique_ptr<QMessageBox> messageBox(const QString& caption, const QString& text, bool question,
+                                                   QWidget* parent);
 
 private:
     // The explicit parent when one was set, else the window the user is working in.

@@ -2,24 +2,25 @@
 
 #include "GridColumn.h"
 
-#include "ui/TableModel.h"
+#include "TableModel.h"
 
 #include <vector>
 
-namespace masterdata {
+namespace ui {
 
-// A master-data grid's model over a shared table: centred columns where the grid wants them and,
+// A grid's model over a shared table: centred columns where the grid wants them and,
 // when editable, values typed straight into the cells. A typed value goes into the record being
 // edited (starting the edit when needed); it is stored when the cursor leaves the record, the
-// navigator posts it, or the dialog closes. A record being inserted is shown as an extra last row.
-class MasterTableModel : public ui::TableModel
+// navigator posts it, or the dialog closes. A record being inserted is shown as an extra last row,
+// and in a shown grid its first cell is current and open for typing.
+class GridTableModel : public TableModel
 {
     Q_OBJECT
 
 public:
-    MasterTableModel(dbf::Table& table, const std::vector<GridColumn>& columns, bool editable,
-                     QObject* parent = nullptr);
-    ~MasterTableModel() override;
+    GridTableModel(dbf::Table& table, const std::vector<GridColumn>& columns, bool editable,
+                   QObject* parent = nullptr);
+    ~GridTableModel() override;
 
     // The row of the record being inserted; -1 when none is.
     int insertRow() const;
@@ -33,6 +34,8 @@ public:
 
 private:
     bool isPendingRow(int row) const;
+    // A new row in a shown grid starts with its first cell being edited.
+    void startEditingNewRow();
 
     std::vector<bool> m_centred;
     bool m_editable;
@@ -40,4 +43,4 @@ private:
     std::vector<int> m_hooks;
 };
 
-} // namespace masterdata
+} // namespace ui

@@ -1,18 +1,19 @@
-#include "MasterTableModel.h"
+#include "GridTableModel.h"
 
 #include "dbf/Table.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 
-namespace masterdata {
+namespace ui {
 
 namespace {
 
-QList<ui::TableModel::Column> modelColumns(const std::vector<GridColumn>& columns)
+QList<TableModel::Column> modelColumns(const std::vector<GridColumn>& columns)
 {
-    QList<ui::TableModel::Column> out;
+    QList<TableModel::Column> out;
     for (const GridColumn& c : columns)
-        out.append({QLatin1String(c.field), QCoreApplication::translate("masterdata", c.header)});
+        out.append({QLatin1String(c.field), QCoreApplication::translate("ui::GridColumn", c.header)});
     return out;
 }
 
@@ -23,21 +24,26 @@ bool editing(const dbf::Table& table)
 
 } // namespace
 
-MasterTableModel::MasterTableModel(dbf::Table& table, const std::vector<GridColumn>& columns, bool editable,
-                                   QObject* parent)
-    : ui::TableModel(table, modelColumns(columns), parent), m_editable(editable)
+GridTableModel::GridTableModel(dbf::Table& table, const std::vector<GridColumn>& columns, bool editable,
+                               QObject* parent)
+    : TableModel(table, modelColumns(columns), parent), m_editable(editable)
 {
     for (const GridColumn& c : columns)
         m_centred.push_back(c.centred);
     if (!m_editable) return;
     using dbf::TableEvent;
     // The extra row of a record being inserted comes and goes with the insert.
-    for (TableEvent e : {TableEvent::AfterInsert, TableEvent::AfterCancel})
-        m_hooks.push_back(table.addHook(e, [this](dbf::Table&) {
-            m_typed = false;
-            reload();
-            return true;
-        }));
+    m_hooks.push_back(table.addHook(TableEvent::AfterInsert, [this](dbf::Table&) {
+        m_typed = false;
+        reload();
+        startEditingNewRow();
+        return true;
+    }));
+    m_hooks.push_back(table.addHook(TableEvent::AfterCancel, [this](dbf::Table&) {
+        m_typed = false;
+        reload();
+        return true;
+    }));
     for (TableEvent e : {TableEvent::AfterEdit, TableEvent::AfterPost})
         m_hooks.push_back(table.addHook(e, [this](dbf::Table&) {
             m_typed = false;
@@ -45,25 +51,38 @@ MasterTableModel::MasterTableModel(dbf::Table& table, const std::vector<GridColu
         }));
 }
 
-MasterTableModel::~MasterTableModel()
+GridTableModel::~GridTableModel()
 {
     for (int id : m_hooks)
         table().removeHook(id);
 }
 
-int MasterTableModel::insertRow() const
+void GridTableModel::startEditingNewRow()
+{
+    // Without a current cell the first key typed would only pick a cell, and every later value
+    // would land one column to the left of where it belongs.
+    QAbstractItemView* grid = view();
+    if (!grid || !grid->isVisible() || insertRow() < 0 || columnCount() == 0) return;
+    const QModelIndex first = index(insertRow(), 0);
+    grid->setCurrentIndex(first);
+    grid->scrollTo(first);
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->edit(first);
+}
+
+int GridTableModel::insertRow() const
 {
     if (!m_editable || !table().isOpen() || table().state() != dbf::TableState::Insert) return -1;
-    return ui::TableModel::rowCount();
+    return TableModel::rowCount();
 }
 
-int MasterTableModel::rowCount(const QModelIndex& parent) const
+int GridTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
-    return ui::TableModel::rowCount() + (insertRow() >= 0 ? 1 : 0);
+    return TableModel::rowCount() + (insertRow() >= 0 ? 1 : 0);
 }
 
-bool MasterTableModel::isPendingRow(int row) const
+bool GridTableModel::isPendingRow(int row) const
 {
     const dbf::Table& t = table();
     if (!t.isOpen() || !editing(t)) return false;
@@ -71,29 +90,30 @@ bool MasterTableModel::isPendingRow(int row) const
     return row == t.currentRow();
 }
 
-Qt::ItemFlags MasterTableModel::flags(const QModelIndex& index) const
+Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const
 {
-    Qt::ItemFlags f = ui::TableModel::flags(index);
+    Qt::ItemFlags f = TableModel::flags(index);
     if (m_editable && index.isValid()) f |= Qt::ItemIsEditable;
     return f;
 }
 
-QVariant MasterTableModel::data(const QModelIndex& index, int role) const
+QVariant GridTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return {};
     if (role == Qt::TextAlignmentRole) {
         if (m_centred[static_cast<size_t>(index.column())])
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-        return {};
+        return TableModel::data(index, role);
     }
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return isPendingRow(index.row()) ? QVariant() : TableModel::data(index, role);
     // What is typed is shown before it is stored.
     if (isPendingRow(index.row()))
         return QString::fromStdString(table().text(columns()[index.column()].field.toStdString()));
-    return ui::TableModel::data(index, Qt::DisplayRole);
+    return TableModel::data(index, Qt::DisplayRole);
 }
 
-bool MasterTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+bool GridTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!m_editable || role != Qt::EditRole || !index.isValid()) return false;
     const QString text = value.toString();
@@ -112,4 +132,4 @@ bool MasterTableModel::setData(const QModelIndex& index, const QVariant& value, 
     return true;
 }
 
-} // namespace masterdata
+} // namespace ui
