@@ -120,7 +120,7 @@ struct Walk
 
 Walk walk(const std::string& mdxPath)
 {
-    const fsys::path script = fsys::path(__FILE__).parent_path() / "mdx_walk.py";
+    const fsys::path script = fsys::path(PARVELA_DBF_TEST_DIR) / "mdx_walk.py";
     const std::string python = fsys::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     const std::string command = python + " '" + script.string() + "' '" + mdxPath + "' 2>&1";
     Walk result;
