@@ -15,6 +15,7 @@
 #include "masterdata/MasterDataDialogs.h"
 #include "registration/RegistrationDialogs.h"
 #include "reports/ReportRunner.h"
+#include "retrieval/RegistrationOverviewDialog.h"
 #include "retrieval/RetrievalDialogs.h"
 #include "ui/services/Services.h"
 
@@ -115,7 +116,10 @@ void Startup::registerCommands()
         [&registry] { registry.open(QStringLiteral("TForm14")); }, m_window.get());
     bookViews->registerOpeners(sink);
     // After the dialogs whose filter buttons it connects.
-    retrieval::registerCommands(*m_data, sink, m_window.get());
+    retrieval::RetrievalDialogs& retrievalDialogs =
+        retrieval::registerCommands(*m_data, sink, m_window.get());
+    retrievalDialogs.overview().setReportOpener(
+        [runner = &reportRunner] { runner->printRegistrationCard(); });
     registry.registerOpener(QStringLiteral("TasksToday"),
                             [this] { m_todayTasks->run(ui::services().today()); });
 }

@@ -39,7 +39,7 @@ MaintenanceDialog::MaintenanceDialog(data::DataModule& data, const char* objectN
                             QAbstractItemView::AnyKeyPressed);
     m_model->attachView(m_grid);
     QStringList fields;
-    for (const GridColumn& column : columns)
+    for (const ui::GridColumn& column : columns)
         fields << QLatin1String(column.field);
     m_grid->setItemDelegate(new ui::CellCheckDelegate(m_table, fields, m_grid));
     m_grid->installEventFilter(this);
