@@ -25,6 +25,8 @@ public:
     std::string text(std::string_view record, int field) const;
     // The same for the field's bytes alone (as storedAt or a scan gives them).
     std::string textOf(int field, std::string_view bytes) const;
+    // Appends text(record, field) to out: read-outs of many records decode without allocating.
+    void appendText(std::string_view record, int field, std::string& out) const;
     // A logical field's bytes: true, false, or never set.
     static std::optional<bool> logicalOf(std::string_view bytes);
     std::optional<bool> logical(std::string_view record, int field) const;

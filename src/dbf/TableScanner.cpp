@@ -1,6 +1,7 @@
 #include "TableScanner.h"
 
 #include "CodePage.h"
+#include "LargeBuffer.h"
 #include "RecordCodec.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ Result TableScanner::open(const std::string& dbfPath)
     int handle = -1;
     if (Result r = m_fs.open(path, FileAccess::Read, handle); !r) return r;
     m_file = FileHandle(m_fs, handle);
+    m_path = path;
     if (!m_fs.lock(handle, FileLock::Shared)) return {ErrorCode::FileLocked, "table " + path + " is in use"};
 
     uint64_t fileSize = 0;
@@ -43,9 +45,13 @@ Result TableScanner::open(const std::string& dbfPath)
     if (!m_codePage->isValid()) return {ErrorCode::UnknownTblType, path + ": code page not available"};
     m_codec = std::make_unique<RecordCodec>(m_header, *m_codePage);
     m_nextRecord = 0;
-    const size_t perBatch = std::max<size_t>(1, BatchBytes / m_header.recordLength);
-    m_buffer.resize(perBatch * m_header.recordLength);
     return {};
+}
+
+Result TableScanner::readAll(std::string& records)
+{
+    if (!m_file.isOpen()) return {ErrorCode::InvalidHandle, "no table open for scanning"};
+    return readLargeBuffer(m_fs, m_file.get(), m_header.headerLength, m_header.dataSize(), records);
 }
 
 int TableScanner::fieldIndex(std::string_view name) const
@@ -68,6 +74,8 @@ Result TableScanner::next(std::string_view& batch)
     if (!m_file.isOpen()) return {ErrorCode::InvalidHandle, "no table open for scanning"};
     const uint64_t left = m_header.recordCount - std::min<uint64_t>(m_nextRecord, m_header.recordCount);
     if (left == 0) return {};
+    if (m_buffer.empty())
+        m_buffer.resize(std::max<size_t>(1, BatchBytes / m_header.recordLength) * m_header.recordLength);
     const size_t records =
         static_cast<size_t>(std::min<uint64_t>(left, m_buffer.size() / m_header.recordLength));
     const size_t bytes = records * m_header.recordLength;

@@ -38,9 +38,14 @@ public:
     // The next records, whole ones, header().recordLength bytes each (deletion mark first); an empty
     // batch at the end. Valid until the next call.
     Result next(std::string_view& batch);
+    // Every record at once, for reading in another order than the file's; not mixed with next().
+    Result readAll(std::string& records);
+    // The .dbf as found (letter case as on disk).
+    const std::string& path() const { return m_path; }
 
 private:
     FileSystem& m_fs;
+    std::string m_path;
     FileHandle m_file;
     DbfHeader m_header;
     std::unique_ptr<CodePage> m_codePage;
