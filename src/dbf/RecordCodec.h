@@ -54,6 +54,7 @@ public:
         std::string value(int fieldIndex) const override;
         // value() decodes these bytes alone (a memo field: its block reference, not the memo).
         std::optional<std::string_view> stored(int fieldIndex) const override;
+        const CodePage* codePage() const override { return &m_codec.m_codePage; }
 
     private:
         const RecordCodec& m_codec;
