@@ -15,7 +15,8 @@ struct ReadOnlyTable::Impl
 {
     FileSystem& fs;
     TableScanner scanner;
-    std::string data; // every record, in file order
+    std::string copy;      // the records when the file is not mapped
+    std::string_view data; // every record, in file order
     std::unique_ptr<MemoFile> memo;
     TagSet tags;
     int tag = -1;
@@ -30,7 +31,7 @@ struct ReadOnlyTable::Impl
     std::string_view record(RecNo r) const
     {
         const size_t length = header().recordLength;
-        return std::string_view(data).substr(size_t(r - 1) * length, length);
+        return data.substr(size_t(r - 1) * length, length);
     }
     bool valid(RecNo r) const { return r >= 1 && r <= count(); }
 };
@@ -42,7 +43,7 @@ ReadOnlyTable::~ReadOnlyTable() = default;
 Result ReadOnlyTable::open(const std::string& dbfPath)
 {
     if (Result r = d->scanner.open(dbfPath); !r) return r;
-    if (Result r = d->scanner.readAll(d->data); !r) return r;
+    if (Result r = d->scanner.mapAll(d->copy, d->data); !r) return r;
     const std::string& path = d->scanner.path();
     const DbfHeader& header = d->header();
 
@@ -115,22 +116,24 @@ void ReadOnlyTable::setShowDeleted(bool on)
 
 std::vector<RecNo> ReadOnlyTable::rows() const
 {
-    std::vector<RecNo> out;
-    out.reserve(d->count());
-    auto take = [&](RecNo r) {
+    // Records are tested in file order (sequential reads), then taken in the tag's order.
+    std::vector<char> taken(size_t(d->count()) + 1, 0);
+    for (RecNo r = 1; r <= d->count(); ++r) {
         const std::string_view rec = d->record(r);
-        if (!d->showDeleted && rec[0] == '*') return;
+        if (!d->showDeleted && rec[0] == '*') continue;
         if (!d->filter.isEmpty() &&
             !d->filter.matches(RecordCodec::Reader(d->scanner.codec(), rec), d->caseInsensitive))
-            return;
-        out.push_back(r);
-    };
+            continue;
+        taken[r] = 1;
+    }
+    std::vector<RecNo> out;
+    out.reserve(d->count());
     if (d->tag >= 0) {
         for (const RecNo r : d->tags.index(d->tag).order())
-            take(r);
+            if (r <= d->count() && taken[r]) out.push_back(r);
     } else {
         for (RecNo r = 1; r <= d->count(); ++r)
-            take(r);
+            if (taken[r]) out.push_back(r);
     }
     return out;
 }

@@ -2,7 +2,10 @@
 
 #include "CodePage.h"
 #include "LargeBuffer.h"
+#include "NativeFileSystem.h"
 #include "RecordCodec.h"
+
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,7 +21,10 @@ constexpr size_t BatchBytes = 1 << 20;
 
 TableScanner::TableScanner(FileSystem* fs) : m_fs(fs ? *fs : FileSystem::native()) {}
 
-TableScanner::~TableScanner() = default;
+TableScanner::~TableScanner()
+{
+    if (m_map) munmap(m_map, m_mapLength);
+}
 
 Result TableScanner::open(const std::string& dbfPath)
 {
@@ -52,6 +58,29 @@ Result TableScanner::readAll(std::string& records)
 {
     if (!m_file.isOpen()) return {ErrorCode::InvalidHandle, "no table open for scanning"};
     return readLargeBuffer(m_fs, m_file.get(), m_header.headerLength, m_header.dataSize(), records);
+}
+
+Result TableScanner::mapAll(std::string& copy, std::string_view& view)
+{
+    if (!m_file.isOpen()) return {ErrorCode::InvalidHandle, "no table open for scanning"};
+    const size_t length = static_cast<size_t>(m_header.headerLength + m_header.dataSize());
+    // Mapping spares zeroing a buffer the size of the table and copying the file into it, which
+    // is most of what reading out a large table costs. Handles of the native file system (and of
+    // the test file systems built on it) are file descriptors.
+    if (dynamic_cast<NativeFileSystem*>(&m_fs) && m_header.dataSize() > 0 && !m_map) {
+        void* map = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_file.get(), 0);
+        if (map != MAP_FAILED) {
+            m_map = map;
+            m_mapLength = length;
+        }
+    }
+    if (m_map) {
+        view = std::string_view(static_cast<const char*>(m_map) + m_header.headerLength, m_header.dataSize());
+        return {};
+    }
+    if (Result r = readAll(copy); !r) return r;
+    view = copy;
+    return {};
 }
 
 int TableScanner::fieldIndex(std::string_view name) const

@@ -40,6 +40,9 @@ public:
     Result next(std::string_view& batch);
     // Every record at once, for reading in another order than the file's; not mixed with next().
     Result readAll(std::string& records);
+    // The same without copying where the file system is the machine's own: the file is mapped
+    // read-only for as long as the scanner lives (else it is read into copy). view: the records.
+    Result mapAll(std::string& copy, std::string_view& view);
     // The .dbf as found (letter case as on disk).
     const std::string& path() const { return m_path; }
 
@@ -52,6 +55,8 @@ private:
     std::unique_ptr<RecordCodec> m_codec;
     std::string m_buffer;
     uint64_t m_nextRecord = 0; // 0-based
+    void* m_map = nullptr;
+    size_t m_mapLength = 0;
 };
 
 } // namespace dbf
