@@ -248,13 +248,18 @@ void CodePage::appendUtf8(std::string_view stored, std::string& out) const
         out += stored;
         return;
     }
+    // At most three bytes per stored byte: room made once, then filled without checks.
+    const size_t start = out.size();
+    out.resize(start + stored.size() * 3);
+    char* to = out.data() + start;
     for (const char c : stored) {
         const auto& t = d->text[static_cast<unsigned char>(c)];
-        if (t[3] == 1)
-            out += t[0];
-        else
-            out.append(t.data(), static_cast<size_t>(t[3]));
+        to[0] = t[0];
+        to[1] = t[1];
+        to[2] = t[2];
+        to += t[3];
     }
+    out.resize(static_cast<size_t>(to - out.data()));
 }
 
 std::string CodePage::toUtf8(std::string_view stored) const

@@ -11,6 +11,7 @@
 
 namespace dbf {
 
+class CodePage;
 struct FilterNode;
 
 // Gives the filter the values of the record under test.
@@ -23,6 +24,9 @@ public:
     // The field's bytes as stored, when value() depends on nothing else (so the filter may decide
     // once per distinct stored value); std::nullopt when it cannot tell.
     virtual std::optional<std::string_view> stored(int /*fieldIndex*/) const { return std::nullopt; }
+    // The code page of the stored bytes, so a comparison may test them without decoding; nullptr
+    // when stored() is not given.
+    virtual const CodePage* codePage() const { return nullptr; }
 };
 
 // A parsed record filter:  field op literal  joined by And/Or (any letter case, And binds tighter),

@@ -1,5 +1,6 @@
 #include "FilterComparison.h"
 
+#include "CodePage.h"
 #include "Collation.h"
 #include "DecimalNumber.h"
 
@@ -142,6 +143,8 @@ Result FilterComparison::make(const FieldDef& field, int fieldIndex, FilterOp op
         [[fallthrough]];
     case FieldType::Character:
     case FieldType::Date:
+        c.m_storedComparable =
+            field.type == FieldType::Character && (op == FilterOp::Equal || op == FilterOp::NotEqual);
         c.m_kind = Kind::Text;
         c.m_literal = std::string(literal);
         c.m_foldedLiteral = fold(literal);
@@ -203,6 +206,71 @@ bool FilterComparison::testText(std::string_view value, bool caseInsensitive) co
     }
     if (!ordering) return holds(value == literal ? 0 : 1);
     return holds(Collation::hungarian().compare(value, literal));
+}
+
+const FilterComparison::StoredLiteral& FilterComparison::storedLiteral(const CodePage& codePage) const
+{
+    if (m_stored && m_stored->codePage == &codePage) return *m_stored;
+    auto made = std::make_shared<StoredLiteral>();
+    made->codePage = &codePage;
+    if (!codePage.isUtf8()) {
+        for (int byte = 0; byte < 256; ++byte) {
+            made->fold[size_t(byte)] = static_cast<unsigned char>(byte);
+            const std::string_view text = codePage.byteText(static_cast<unsigned char>(byte));
+            if (text.empty()) continue;
+            TextFit fit;
+            const std::string folded = codePage.fromUtf8(fold(text), 4, &fit);
+            if (!fit.exact() || folded.size() != 1) continue;
+            made->fold[size_t(byte)] = static_cast<unsigned char>(folded[0]);
+            made->bytewise[size_t(byte)] = true;
+        }
+    }
+    TextFit fit;
+    made->bytes = codePage.fromUtf8(m_literal, m_literal.size(), &fit);
+    // A literal the code page cannot hold as given equals no stored value; leave that to decoding.
+    made->usable = fit.exact();
+    made->foldUsable = made->usable && !codePage.isUtf8();
+    for (const char c : made->bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        made->foldUsable = made->foldUsable && made->bytewise[byte];
+        made->foldedBytes += static_cast<char>(made->fold[byte]);
+    }
+    m_stored = std::move(made);
+    return *m_stored;
+}
+
+std::optional<bool> FilterComparison::testStored(std::string_view stored, const CodePage& codePage,
+                                                 bool caseInsensitive) const
+{
+    if (!m_storedComparable) return std::nullopt;
+    const StoredLiteral& literal = storedLiteral(codePage);
+    if (!(caseInsensitive ? literal.foldUsable : literal.usable)) return std::nullopt;
+    auto blank = [](std::string_view bytes) {
+        for (const char c : bytes)
+            if (c != ' ' && c != '\0') return false;
+        return true;
+    };
+    if (m_options.blankIsNull && blank(stored)) return false;
+    const std::string& wanted = caseInsensitive ? literal.foldedBytes : literal.bytes;
+    // Bytes that match are characters that match (the literal holds no byte needing decoding), so
+    // the first difference decides, unless that byte needs decoding itself.
+    const size_t common = std::min(stored.size(), wanted.size());
+    size_t i = 0;
+    if (caseInsensitive) {
+        while (i < common &&
+               literal.fold[static_cast<unsigned char>(stored[i])] == static_cast<unsigned char>(wanted[i]))
+            ++i;
+    } else {
+        while (i < common && stored[i] == wanted[i])
+            ++i;
+    }
+    if (i == wanted.size()) {
+        // The value begins with the literal: a prefix holds; equality needs nothing but blanks after.
+        if (m_prefix || blank(stored.substr(i))) return holds(0);
+    }
+    if (i == stored.size()) return holds(1); // the value ends inside the literal
+    if (!literal.bytewise[static_cast<unsigned char>(stored[i])]) return std::nullopt;
+    return holds(1);
 }
 
 bool FilterComparison::testNumber(std::string_view value) const

@@ -3,11 +3,15 @@
 #include "Result.h"
 #include "Schema.h"
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace dbf {
+
+class CodePage;
 
 enum class FilterOp
 {
@@ -55,6 +59,11 @@ public:
     int fieldIndex() const { return m_fieldIndex; }
     // value: the field's value as the table reads it (UTF-8, numbers as decimal text, T/F/"").
     bool test(std::string_view value, bool caseInsensitive) const;
+    // The same decided on the field's stored bytes in codePage, for = and <> (with or without a
+    // prefix) on a character field: the literal is converted to the code page once, and the record
+    // is compared without decoding it. nullopt when this comparison or value must be decoded.
+    std::optional<bool> testStored(std::string_view stored, const CodePage& codePage,
+                                   bool caseInsensitive) const;
 
 private:
     enum class Kind
@@ -80,6 +89,25 @@ private:
     size_t m_foldedChars = 0;
     std::string m_numberKey; // DecimalNumber sort key of a numeric literal
     LogicalState m_logical = LogicalState::Unset;
+    bool m_storedComparable = false; // = or <> on a character field
+
+    // The literal in the code page last tested against, made when first needed.
+    struct StoredLiteral
+    {
+        const CodePage* codePage = nullptr;
+        bool usable = false;     // held exactly by the code page, nothing to decode
+        bool foldUsable = false; // the same for the case-folded comparison
+        std::string bytes;       // the literal's bytes
+        std::string foldedBytes; // each byte folded
+        // The byte holding each byte's case-folded character (ő for Ő), and whether a byte
+        // compares that way at all: not one the code page leaves undefined (it reads as nothing)
+        // or one folding to several characters (ß to ss); a value holding such a byte is decoded.
+        std::array<unsigned char, 256> fold{};
+        std::array<bool, 256> bytewise{};
+    };
+    mutable std::shared_ptr<StoredLiteral> m_stored;
+
+    const StoredLiteral& storedLiteral(const CodePage& codePage) const;
 };
 
 } // namespace dbf

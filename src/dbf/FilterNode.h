@@ -32,11 +32,15 @@ struct FilterNode
 private:
     bool compare(const FieldReader& record, bool caseInsensitive) const;
 
-    // A comparison's verdicts per stored value, with case counting [0] and ignoring case [1]: the
-    // fields records are filtered on repeat few values, and decoding a value is what costs. Past
-    // the bound (a field of mostly distinct values) it stops remembering.
+    // A comparison's verdicts per stored value, with case counting [0] and ignoring case [1], for
+    // the comparisons that must decode a value (orderings, numbers): the fields records are
+    // filtered on repeat few values, and decoding is what costs. Past the bound, or once most
+    // lookups miss (a field of mostly distinct values), it stops remembering.
     static constexpr size_t MaxRemembered = 4096;
+    static constexpr size_t CheckAfter = 1024;
     mutable std::array<StoredBytesMap<bool>, 2> m_verdicts;
+    mutable std::array<size_t, 2> m_lookups{};
+    mutable std::array<size_t, 2> m_hits{};
 };
 
 } // namespace dbf

@@ -103,6 +103,30 @@ std::string RecordCodec::text(std::string_view record, int field) const
     return textOf(field, raw(record, field));
 }
 
+void RecordCodec::appendText(std::string_view record, int field, std::string& out) const
+{
+    const std::string_view bytes = raw(record, field);
+    switch (m_header.fields[size_t(field)].type) {
+    case FieldType::Character: {
+        const size_t start = out.size();
+        size_t end = bytes.size();
+        while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0'))
+            --end;
+        m_codePage.appendUtf8(bytes.substr(0, end), out);
+        while (out.size() > start && (out.back() == ' ' || out.back() == '\0'))
+            out.pop_back();
+        return;
+    }
+    case FieldType::Numeric:
+    case FieldType::Float:
+        out += trimmed(bytes);
+        return;
+    default:
+        out += textOf(field, bytes);
+        return;
+    }
+}
+
 std::string RecordCodec::textOf(int field, std::string_view bytes) const
 {
     switch (m_header.fields[size_t(field)].type) {

@@ -25,6 +25,8 @@ public:
     std::string text(std::string_view record, int field) const;
     // The same for the field's bytes alone (as storedAt or a scan gives them).
     std::string textOf(int field, std::string_view bytes) const;
+    // Appends text(record, field) to out: read-outs of many records decode without allocating.
+    void appendText(std::string_view record, int field, std::string& out) const;
     // A logical field's bytes: true, false, or never set.
     static std::optional<bool> logicalOf(std::string_view bytes);
     std::optional<bool> logical(std::string_view record, int field) const;
@@ -52,6 +54,7 @@ public:
         std::string value(int fieldIndex) const override;
         // value() decodes these bytes alone (a memo field: its block reference, not the memo).
         std::optional<std::string_view> stored(int fieldIndex) const override;
+        const CodePage* codePage() const override { return &m_codec.m_codePage; }
 
     private:
         const RecordCodec& m_codec;

@@ -1,7 +1,11 @@
 #include "TableScanner.h"
 
 #include "CodePage.h"
+#include "LargeBuffer.h"
+#include "NativeFileSystem.h"
 #include "RecordCodec.h"
+
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +21,10 @@ constexpr size_t BatchBytes = 1 << 20;
 
 TableScanner::TableScanner(FileSystem* fs) : m_fs(fs ? *fs : FileSystem::native()) {}
 
-TableScanner::~TableScanner() = default;
+TableScanner::~TableScanner()
+{
+    if (m_map) munmap(m_map, m_mapLength);
+}
 
 Result TableScanner::open(const std::string& dbfPath)
 {
@@ -26,6 +33,7 @@ Result TableScanner::open(const std::string& dbfPath)
     int handle = -1;
     if (Result r = m_fs.open(path, FileAccess::Read, handle); !r) return r;
     m_file = FileHandle(m_fs, handle);
+    m_path = path;
     if (!m_fs.lock(handle, FileLock::Shared)) return {ErrorCode::FileLocked, "table " + path + " is in use"};
 
     uint64_t fileSize = 0;
@@ -43,8 +51,35 @@ Result TableScanner::open(const std::string& dbfPath)
     if (!m_codePage->isValid()) return {ErrorCode::UnknownTblType, path + ": code page not available"};
     m_codec = std::make_unique<RecordCodec>(m_header, *m_codePage);
     m_nextRecord = 0;
-    const size_t perBatch = std::max<size_t>(1, BatchBytes / m_header.recordLength);
-    m_buffer.resize(perBatch * m_header.recordLength);
+    return {};
+}
+
+Result TableScanner::readAll(std::string& records)
+{
+    if (!m_file.isOpen()) return {ErrorCode::InvalidHandle, "no table open for scanning"};
+    return readLargeBuffer(m_fs, m_file.get(), m_header.headerLength, m_header.dataSize(), records);
+}
+
+Result TableScanner::mapAll(std::string& copy, std::string_view& view)
+{
+    if (!m_file.isOpen()) return {ErrorCode::InvalidHandle, "no table open for scanning"};
+    const size_t length = static_cast<size_t>(m_header.headerLength + m_header.dataSize());
+    // Mapping spares zeroing a buffer the size of the table and copying the file into it, which
+    // is most of what reading out a large table costs. Handles of the native file system (and of
+    // the test file systems built on it) are file descriptors.
+    if (dynamic_cast<NativeFileSystem*>(&m_fs) && m_header.dataSize() > 0 && !m_map) {
+        void* map = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_file.get(), 0);
+        if (map != MAP_FAILED) {
+            m_map = map;
+            m_mapLength = length;
+        }
+    }
+    if (m_map) {
+        view = std::string_view(static_cast<const char*>(m_map) + m_header.headerLength, m_header.dataSize());
+        return {};
+    }
+    if (Result r = readAll(copy); !r) return r;
+    view = copy;
     return {};
 }
 
@@ -68,6 +103,8 @@ Result TableScanner::next(std::string_view& batch)
     if (!m_file.isOpen()) return {ErrorCode::InvalidHandle, "no table open for scanning"};
     const uint64_t left = m_header.recordCount - std::min<uint64_t>(m_nextRecord, m_header.recordCount);
     if (left == 0) return {};
+    if (m_buffer.empty())
+        m_buffer.resize(std::max<size_t>(1, BatchBytes / m_header.recordLength) * m_header.recordLength);
     const size_t records =
         static_cast<size_t>(std::min<uint64_t>(left, m_buffer.size() / m_header.recordLength));
     const size_t bytes = records * m_header.recordLength;

@@ -38,15 +38,25 @@ public:
     // The next records, whole ones, header().recordLength bytes each (deletion mark first); an empty
     // batch at the end. Valid until the next call.
     Result next(std::string_view& batch);
+    // Every record at once, for reading in another order than the file's; not mixed with next().
+    Result readAll(std::string& records);
+    // The same without copying where the file system is the machine's own: the file is mapped
+    // read-only for as long as the scanner lives (else it is read into copy). view: the records.
+    Result mapAll(std::string& copy, std::string_view& view);
+    // The .dbf as found (letter case as on disk).
+    const std::string& path() const { return m_path; }
 
 private:
     FileSystem& m_fs;
+    std::string m_path;
     FileHandle m_file;
     DbfHeader m_header;
     std::unique_ptr<CodePage> m_codePage;
     std::unique_ptr<RecordCodec> m_codec;
     std::string m_buffer;
     uint64_t m_nextRecord = 0; // 0-based
+    void* m_map = nullptr;
+    size_t m_mapLength = 0;
 };
 
 } // namespace dbf

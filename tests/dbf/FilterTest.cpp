@@ -1,4 +1,5 @@
 #include "dbf/Filter.h"
+#include "dbf/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -224,5 +225,73 @@ TEST(FilterTest, VerdictsRememberedPerStoredValueMatchDecodingEachRecord)
                 ASSERT_EQ(filter.matches(row, caseInsensitive), filter.matches(plain, caseInsensitive))
                     << name << (caseInsensitive ? " ignoring case" : "");
         }
+    }
+}
+
+namespace {
+
+// A Windows-1250 record field as a table offers it: blank-padded bytes, their code page, and the
+// decoded text.
+struct Windows1250Row : FieldReader
+{
+    std::string bytes;
+    std::string value(int) const override
+    {
+        std::string text = CodePage::windows1250().toUtf8(bytes);
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        return text;
+    }
+    std::optional<std::string_view> stored(int) const override { return std::string_view(bytes); }
+    const CodePage* codePage() const override { return &CodePage::windows1250(); }
+};
+
+} // namespace
+
+TEST(FilterTest, ComparingStoredBytesAgreesWithComparingTexts)
+{
+    // Stored bytes; "\x81" is undefined in Windows-1250 and reads as nothing, ß folds to "ss".
+    const std::vector<std::string> stored = {"\xD5rs",
+                                             "\xD5RS",
+                                             "\xF5rs",
+                                             "\xDBr",
+                                             "\xFBr",
+                                             "Stra\xDF"
+                                             "e",
+                                             "STRASSE",
+                                             "strasse",
+                                             "",
+                                             "AB\x81",
+                                             "AB",
+                                             "Kov\xE1"
+                                             "cs \xD6"
+                                             "d\xF6n",
+                                             "KOV\xC1"
+                                             "CS"};
+    const std::vector<std::string> expressions = {
+        "NEV='őrs'",     "NEV='ŐRS*'",   "NEV<>'űr'", "NEV='straße'", "NEV='STRASSE'",
+        "NEV='Søren'",   "NEV<>'Søren'", "NEV='AB'",  "NEV<>'AB*'",   "NEV='kovács*'",
+        "NEV='Kõvács*'", "NEV=''",       "NEV='ű*'",  "NEV<>''"};
+    for (const std::string& expression : expressions) {
+        Filter filter;
+        ASSERT_TRUE(Filter::parse(expression, fields(), filter)) << expression;
+        for (const bool caseInsensitive : {false, true}) {
+            for (const std::string& bytes : stored) {
+                Windows1250Row row;
+                row.bytes = bytes + std::string(40 - bytes.size(), ' ');
+                const Row decoded({row.value(0)});
+                EXPECT_EQ(filter.matches(row, caseInsensitive), filter.matches(decoded, caseInsensitive))
+                    << expression << " on " << decoded.values[0] << (caseInsensitive ? " ignoring case" : "");
+            }
+        }
+    }
+    // Folding on bytes still pairs the double-acute letters.
+    Filter filter;
+    ASSERT_TRUE(Filter::parse("NEV='ŰR' or NEV='őrs*'", fields(), filter));
+    for (const char* bytes : {"\xFBr", "\xD5RS"}) {
+        Windows1250Row row;
+        row.bytes = std::string(bytes) + "   ";
+        EXPECT_TRUE(filter.matches(row, true)) << row.value(0);
+        EXPECT_FALSE(filter.matches(row, false)) << row.value(0);
     }
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 using namespace ToolTestSupport;
 
@@ -95,6 +97,29 @@ TEST_F(CliTest, DumpFollowsTagFilterAndDeletedOptions)
     EXPECT_EQ(all.front(), "_DELETED;NEV;DB;OK;MEGJ");
     EXPECT_NE(std::find(all.begin(), all.end(), "*;Ödön;1;F;"), all.end()) << deleted.out;
     EXPECT_NE(std::find(all.begin(), all.end(), ";Cukor;2;;"), all.end()) << deleted.out;
+}
+
+TEST_F(CliTest, DumpChangesNoFileEvenWhenTheIndexFileIsStale)
+{
+    // Another program touched the table, so its .mdx no longer matches: a cursor would rewrite it.
+    namespace fs = std::filesystem;
+    fs::last_write_time(m_table, fs::last_write_time(m_table) + std::chrono::hours(1));
+    auto snapshot = [&] {
+        std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+        for (const auto& entry : fs::directory_iterator(m_dir.path()))
+            files[entry.path().filename().string()] = {readFile(entry.path().string()),
+                                                       entry.last_write_time()};
+        return files;
+    };
+    const auto before = snapshot();
+
+    const RunResult result = runTool({"dump", m_table, "--tag", "NEV", "--filter", "DB > 2"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    auto got = names(result);
+    std::erase_if(got, [](const std::string& s) { return s.rfind("második", 0) == 0; });
+    EXPECT_EQ(got, (std::vector<std::string>{"\"Ábel", "Csaba", "ödön kft", "Zoltán"}))
+        << "the order is built in memory instead";
+    EXPECT_TRUE(snapshot() == before) << "dump must not write any file";
 }
 
 TEST_F(CliTest, RefusedInputFailsWithAMessage)

@@ -147,12 +147,11 @@ int dump(const std::vector<std::string>& words, std::ostream& out, std::ostream&
     if (!parseArguments(args, words, 1, {"--tag", "--filter"}, {"--nocase", "--deleted"}, "dump", err))
         return Failure;
     const std::string& path = args.positional()[0];
-    dbf::Table table;
-    if (auto r = openTable(table, path, dbf::OpenMode::Shared); !r) return fail(err, "dump", path, r);
+    dbf::ReadOnlyTable table; // a dump changes no file, so it also reads a read-only folder
+    if (auto r = table.open(path); !r) return fail(err, "dump", path, r);
     const TableDumper dumper(
         {args.value("--tag"), args.value("--filter"), args.flag("--nocase"), args.flag("--deleted")});
     if (auto r = dumper.dump(table, out); !r) return fail(err, "dump", path, r);
-    if (auto r = table.close(); !r) return fail(err, "dump", path, r);
     return Success;
 }
 

@@ -29,3 +29,41 @@ dbf::Result TableDumper::dump(dbf::Table& table, std::ostream& out) const
     if (!out) return {dbf::ErrorCode::IoError, "writing the output failed"};
     return dbf::Result::ok();
 }
+
+dbf::Result TableDumper::dump(dbf::ReadOnlyTable& table, std::ostream& out) const
+{
+    if (auto r = table.setTag(m_options.tag); !r) return r;
+    if (!m_options.filter.empty()) {
+        if (auto r = table.setFilter(m_options.filter, m_options.caseInsensitive); !r) return r;
+    }
+    table.setShowDeleted(m_options.showDeleted);
+
+    const std::vector<dbf::FieldDef>& fields = table.fields();
+    {
+        CsvWriter csv(out);
+        if (m_options.showDeleted) csv.field("_DELETED");
+        for (const dbf::FieldDef& field : fields)
+            csv.field(field.name);
+        csv.endRow();
+        std::string value;
+        for (const dbf::RecNo recno : table.rows()) {
+            if (m_options.showDeleted) csv.field(table.isDeleted(recno) ? "*" : "");
+            for (size_t f = 0; f < fields.size(); ++f) {
+                value.clear();
+                if (fields[f].type == dbf::FieldType::Memo) {
+                    const std::string bytes = table.memo(recno, int(f));
+                    if (RecordText::isText(bytes))
+                        table.appendText(recno, int(f), value);
+                    else
+                        value = "<" + std::to_string(bytes.size()) + " bytes>";
+                } else {
+                    table.appendText(recno, int(f), value);
+                }
+                csv.field(value);
+            }
+            csv.endRow();
+        }
+    }
+    if (!out) return {dbf::ErrorCode::IoError, "writing the output failed"};
+    return dbf::Result::ok();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <dbf/ReadOnlyTable.h>
 #include <dbf/Result.h>
 #include <dbf/Table.h>
 
@@ -26,6 +27,9 @@ public:
     // Sets tag, filter and deleted mode on the table, then writes. Nothing is written when the tag
     // or the filter is refused.
     dbf::Result dump(dbf::Table& table, std::ostream& out) const;
+    // The same from a table opened only for reading (the dump command): no file is changed, and
+    // each value is decoded straight into the output buffer.
+    dbf::Result dump(dbf::ReadOnlyTable& table, std::ostream& out) const;
 
 private:
     Options m_options;
