@@ -144,6 +144,18 @@ TEST_F(CliTest, InfoShowsStructureAndCounts)
     }
 }
 
+TEST_F(CliTest, InfoChangesNoFile)
+{
+    // Without its index the table would get a new one from any writer's close.
+    const std::string mdx = m_dir.file("Partner.mdx");
+    std::filesystem::remove(mdx);
+    const std::string before = readFile(m_table);
+    const RunResult result = runTool({"info", m_table});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(mdx));
+    EXPECT_EQ(readFile(m_table), before);
+}
+
 TEST_F(CliTest, SqlRunsGroupedCountWithTextAndIntegerParameters)
 {
     const RunResult all =
