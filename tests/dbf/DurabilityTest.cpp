@@ -638,8 +638,12 @@ TEST_F(FaultInjectionTest, TransactionOverTwoTablesIsAllOrNothing)
             const bool none = bookAfter == before && itemsAfter == itemsBefore;
             const bool all = bookAfter == bookWhole && itemsAfter == itemsWhole;
             EXPECT_TRUE(none || all) << where << ": half a transaction";
-            if (result) EXPECT_TRUE(all) << where << ": reported as committed";
-            if (!result && !diskGone) EXPECT_TRUE(none) << where << ": reported as failed";
+            if (result) {
+                EXPECT_TRUE(all) << where << ": reported as committed";
+            }
+            if (!result && !diskGone) {
+                EXPECT_TRUE(none) << where << ": reported as failed";
+            }
             if (!faulted) break;
         }
     }
@@ -718,8 +722,9 @@ TEST(DurabilityTest, TransactionsSurviveAKillAllOrNothing)
                 ASSERT_EQ(row->memo, memoFor(n)) << "round " << round << " record " << n;
             }
             // The second table's edits come from the transactions that were kept, never later ones.
-            if (!b[i].cim.empty())
+            if (!b[i].cim.empty()) {
                 ASSERT_LE(std::stoll(b[i].cim.substr(1)), int64_t(a.size())) << "round " << round;
+            }
         }
         committed = int64_t(a.size());
         std::vector<std::string> names;
@@ -836,5 +841,38 @@ TEST_F(FaultInjectionTest, PowerCutAtAnySyncPointLeavesWholeTables)
                 }
             }
         }
+    }
+}
+
+// Undoing a failed change puts back only what that change wrote: memos another writer appended
+// since this cursor read the table stay.
+TEST_F(FaultInjectionTest, UndoLeavesAnotherWritersMemosAlone)
+{
+    for (int k = 5; k <= 7; ++k) {
+        restoreBaseline();
+        FaultyFileSystem fs;
+        Table stale(&fs);
+        stale.setFileName(path);
+        ASSERT_TRUE(stale.open());
+        {
+            Table other;
+            other.setFileName(path);
+            ASSERT_TRUE(other.open());
+            ASSERT_TRUE(other.setTag(""));
+            ASSERT_TRUE(other.edit());
+            ASSERT_TRUE(other.setMemo("LEIR", "from the other writer"));
+            ASSERT_TRUE(other.post());
+        }
+        ASSERT_TRUE(stale.setTag(""));
+        ASSERT_TRUE(stale.gotoRecord(2));
+        ASSERT_TRUE(stale.edit());
+        ASSERT_TRUE(stale.setText("CIM", "más"));
+        fs.failChangingOperation(k);
+        EXPECT_FALSE(stale.post()) << "failure " << k;
+        ASSERT_TRUE(stale.cancel());
+        ASSERT_TRUE(stale.close());
+        const std::vector<Row> rows = snapshotOf(path);
+        EXPECT_EQ(rows[0].memo, "from the other writer") << "failure " << k;
+        EXPECT_EQ(rows[1], before[1]) << "failure " << k;
     }
 }
