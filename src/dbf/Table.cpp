@@ -1841,7 +1841,13 @@ Result Table::pack()
         if (d->deletedAt(r)) continue;
         kept += d->record(r);
         for (size_t f = 0; f < d->header.fields.size(); ++f) {
-            if (d->header.fields[f].type == FieldType::Memo) memos.push_back(d->memoOf(d->record(r), int(f)));
+            if (d->header.fields[f].type != FieldType::Memo) continue;
+            // A memo that cannot be read would be dropped for good with the old memo file.
+            std::string bytes;
+            if (Result read = d->readMemoOf(d->record(r), int(f), bytes); !read)
+                return {read.code(), "record " + std::to_string(r) + ": " + read.message() +
+                                         "; the table is not packed, so nothing of it is lost"};
+            memos.push_back(std::move(bytes));
         }
     }
     if (d->inMemory) {
