@@ -21,7 +21,7 @@ Journal undoJournal(const PendingChanges& p, const DbfHeader& oldHeader, const D
     j.superJournal = identity.superJournal;
     j.newDbfSize = header.fileSize();
     j.dbfSize = p.oldDbfSize;
-    j.dbtSize = p.oldDbtSize;
+    j.dbtSize = withMemo ? p.oldDbtSize : 0;
     j.images.push_back({Journal::FileId::Dbf, 0, oldHeader.prefix()});
     if (p.oldDbfSize > 0) // the end mark the appended records overwrite
         j.images.push_back({Journal::FileId::Dbf, p.oldDbfSize - 1, std::string(1, EndOfData)});
@@ -38,8 +38,7 @@ Journal undoJournal(const PendingChanges& p, const DbfHeader& oldHeader, const D
 
 } // namespace
 
-Result ChangeWriter::prepare(const PendingChanges& p, const DbfHeader& oldHeader, const DbfHeader& header,
-                             const Journal& identity, Journal& undo)
+Result ChangeWriter::checkUnchanged(const PendingChanges& p, const DbfHeader& oldHeader)
 {
     // Another cursor or program may have written the table since this one read it. Writing now
     // would overwrite its appended records, its memo blocks or its edits, so the change is refused
@@ -59,12 +58,22 @@ Result ChangeWriter::prepare(const PendingChanges& p, const DbfHeader& oldHeader
         if (stored != bytes) return changedElsewhere;
     }
     if (m_memo && !p.memoTail.empty()) {
+        // New memo blocks were placed behind the end this cursor knew.
         uint32_t nextFree = 0;
         uint64_t size = 0;
         if (Result r = m_memo->readState(nextFree, size); !r) return r;
         if (nextFree != p.oldNextFree || size != p.oldDbtSize) return changedElsewhere;
     }
-    undo = undoJournal(p, oldHeader, header, identity, m_memo != nullptr);
+    return {};
+}
+
+Result ChangeWriter::prepare(const PendingChanges& p, const DbfHeader& oldHeader, const DbfHeader& header,
+                             const Journal& identity, Journal& undo)
+{
+    if (Result r = checkUnchanged(p, oldHeader); !r) return r;
+    // The memo file is only part of the undo when memos are appended: otherwise it stays untouched,
+    // and so does whatever another writer appended to it.
+    undo = undoJournal(p, oldHeader, header, identity, m_memo != nullptr && !p.memoTail.empty());
     return m_journal.record(undo);
 }
 

@@ -45,6 +45,9 @@ public:
                  std::string_view records, const Journal& identity, bool& undoFailed);
 
 private:
+    // Refuses a change when another writer wrote the table since this cursor read it.
+    Result checkUnchanged(const PendingChanges& changes, const DbfHeader& oldHeader);
+
     FileSystem& m_fs;
     int m_dbf;
     MemoFile* m_memo;

@@ -67,6 +67,8 @@ public:
     virtual bool exists(const std::string& path) = 0;
     // Size and modification time (nanoseconds since the epoch) of a file by name.
     virtual Result stat(const std::string& path, uint64_t& size, int64_t& mtimeNs) = 0;
+    // The same of an open file: the file itself, whatever its name points to meanwhile.
+    virtual Result statHandle(int handle, uint64_t& size, int64_t& mtimeNs) = 0;
     // Names of the entries of a folder (without "." and "..").
     virtual Result list(const std::string& dir, std::vector<std::string>& names) = 0;
     // Makes the directory entries of dir (created, renamed, removed files) durable.

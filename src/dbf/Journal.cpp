@@ -133,7 +133,11 @@ Result Journal::undo(FileSystem& fs, int dbf, int dbt) const
         if (Result r = fs.write(handle, image.offset, image.bytes.data(), image.bytes.size()); !r) return r;
     }
     if (Result r = fs.truncate(dbf, dbfSize); !r) return r;
-    if (dbt >= 0) {
+    // A change that appended no memo left the memo file alone (dbtSize 0, no image of it).
+    bool memoChanged = dbtSize > 0;
+    for (const Image& image : images)
+        memoChanged = memoChanged || image.file == FileId::Dbt;
+    if (dbt >= 0 && memoChanged) {
         if (Result r = fs.truncate(dbt, dbtSize); !r) return r;
         if (Result r = fs.sync(dbt); !r) return r;
     }

@@ -62,7 +62,8 @@ public:
     // False for an empty, torn or foreign file.
     static bool decode(std::string_view bytes, Journal& out);
 
-    // Plays an undo journal back onto the open data files (dbt may be -1) and fsyncs them.
+    // Plays an undo journal back onto the open data files (dbt may be -1; it is only touched when
+    // the change appended memos) and fsyncs them.
     Result undo(FileSystem& fs, int dbf, int dbt) const;
     // Carries out the renames whose source is still there, then fsyncs the folder. A rename whose
     // source and target are both missing cannot be carried out: Corrupt.

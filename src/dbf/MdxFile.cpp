@@ -33,7 +33,7 @@ constexpr int MaxTreeDepth = 64;
 // Where this program keeps the stamp, in the header bytes dBase leaves unused (48..543).
 constexpr size_t StampOffset = 48;
 constexpr char StampMagic[4] = {'P', 'V', 'M', 'X'};
-constexpr uint8_t StampVersion = 1;
+constexpr uint8_t StampVersion = 2;
 
 void put16(unsigned char* p, uint16_t v)
 {
@@ -413,6 +413,7 @@ Result writeMdx(FileSystem& fs, const std::string& mdxPath, const std::vector<Md
     put64(file + StampOffset + 8, stamp.dbfSize);
     put64(file + StampOffset + 16, static_cast<uint64_t>(stamp.dbfMtimeNs));
     put32(file + StampOffset + 24, stamp.recordCount);
+    put64(file + StampOffset + 32, stamp.recordsHash);
 
     return writeWhole(fs, mdxPath, image.bytes());
 }
@@ -509,6 +510,7 @@ public:
             stamp.dbfSize = get64(file + StampOffset + 8);
             stamp.dbfMtimeNs = static_cast<int64_t>(get64(file + StampOffset + 16));
             stamp.recordCount = get32(file + StampOffset + 24);
+            stamp.recordsHash = get64(file + StampOffset + 32);
         }
 
         tags.clear();
@@ -624,7 +626,7 @@ Result readMdxOrder(FileSystem& fs, const std::string& mdxPath, const TagDef& de
     bool ours = false;
     if (Result r = reader.readTags(tags, stamp, ours); !r) return r;
     if (!ours || stamp.dbfSize != expected.dbfSize || stamp.dbfMtimeNs != expected.dbfMtimeNs ||
-        stamp.recordCount != expected.recordCount)
+        stamp.recordCount != expected.recordCount || stamp.recordsHash != expected.recordsHash)
         return corrupt(mdxPath, "no longer the index of the table as it was read");
     for (const MdxTag& tag : tags) {
         if (sameTag(tag.def, def)) return reader.readOrder(tag, stamp.recordCount, order);

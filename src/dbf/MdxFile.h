@@ -21,6 +21,9 @@ struct MdxStamp
     uint64_t dbfSize = 0;
     int64_t dbfMtimeNs = 0;
     uint32_t recordCount = 0;
+    // A hash of every record's bytes (XXH3), so a record another program changed without changing
+    // the file's size or time stamp still makes the index stale.
+    uint64_t recordsHash = 0;
 };
 
 // One tag as written to / read from a dBase IV production index.

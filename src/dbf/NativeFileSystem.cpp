@@ -174,6 +174,15 @@ Result NativeFileSystem::stat(const std::string& path, uint64_t& size, int64_t& 
     return {};
 }
 
+Result NativeFileSystem::statHandle(int handle, uint64_t& size, int64_t& mtimeNs)
+{
+    struct stat st;
+    if (::fstat(handle, &st) != 0) return fromErrno(errno, "fstat");
+    size = static_cast<uint64_t>(st.st_size);
+    mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return {};
+}
+
 Result NativeFileSystem::list(const std::string& dir, std::vector<std::string>& names)
 {
     names.clear();

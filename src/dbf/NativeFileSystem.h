@@ -21,6 +21,7 @@ public:
     Result unlink(const std::string& path) override;
     bool exists(const std::string& path) override;
     Result stat(const std::string& path, uint64_t& size, int64_t& mtimeNs) override;
+    Result statHandle(int handle, uint64_t& size, int64_t& mtimeNs) override;
     Result list(const std::string& dir, std::vector<std::string>& names) override;
     Result syncDir(const std::string& dir) override;
 };

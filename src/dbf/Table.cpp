@@ -19,6 +19,9 @@
 #include <map>
 #include <unistd.h>
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace dbf {
 
 namespace {
@@ -451,7 +454,8 @@ struct Table::Impl
 
     void rememberDbfStamp()
     {
-        if (!fs->stat(path, knownDbfSize, knownDbfMtime)) knownDbfSize = 0, knownDbfMtime = 0;
+        if (!dbf.isOpen() || !fs->statHandle(dbf.get(), knownDbfSize, knownDbfMtime))
+            knownDbfSize = 0, knownDbfMtime = 0;
     }
 
     bool hasPendingChanges() const
@@ -861,8 +865,10 @@ void Table::Impl::readMdxOrders()
     if (!read) return;
     uint64_t size = 0;
     int64_t mtime = 0;
-    if (!fs->stat(path, size, mtime)) return;
-    if (stamp.dbfSize == size && stamp.dbfMtimeNs == mtime && stamp.recordCount == count())
+    if (!fs->statHandle(dbf.get(), size, mtime)) return;
+    // Size and time stamp first (cheap); the records' hash catches a change that kept both.
+    if (stamp.dbfSize == size && stamp.dbfMtimeNs == mtime && stamp.recordCount == count() &&
+        stamp.recordsHash == XXH3_64bits(data.data(), data.size()))
         mdxCurrent = tagSet.attachMdx(*fs, mdx, stamp, tags);
 }
 
@@ -879,11 +885,12 @@ Result Table::Impl::writeMdxNow()
     const std::vector<MdxTag> tags = tagSet.forMdx();
     MdxStamp stamp;
     uint64_t size = 0;
-    if (Result r = fs->stat(path, size, stamp.dbfMtimeNs); !r) return r;
+    if (Result r = fs->statHandle(dbf.get(), size, stamp.dbfMtimeNs); !r) return r;
     if (size != knownDbfSize || stamp.dbfMtimeNs != knownDbfMtime)
         return {}; // another cursor or program wrote the table: leave its index stale, to be rebuilt
     stamp.dbfSize = size;
     stamp.recordCount = count();
+    stamp.recordsHash = XXH3_64bits(data.data(), data.size());
     Result r = writeMdx(
         *fs, tableBase(path) + ".mdx", tags,
         [this](size_t tag, RecNo recno) { return tagSet.rawKey(tag, recno); }, stamp);
@@ -1849,7 +1856,13 @@ Result Table::pack()
         if (d->deletedAt(r)) continue;
         kept += d->record(r);
         for (size_t f = 0; f < d->header.fields.size(); ++f) {
-            if (d->header.fields[f].type == FieldType::Memo) memos.push_back(d->memoOf(d->record(r), int(f)));
+            if (d->header.fields[f].type != FieldType::Memo) continue;
+            // A memo that cannot be read would be dropped for good with the old memo file.
+            std::string bytes;
+            if (Result read = d->readMemoOf(d->record(r), int(f), bytes); !read)
+                return {read.code(), "record " + std::to_string(r) + ": " + read.message() +
+                                         "; the table is not packed, so nothing of it is lost"};
+            memos.push_back(std::move(bytes));
         }
     }
     if (d->inMemory) {

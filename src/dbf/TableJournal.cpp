@@ -126,8 +126,14 @@ void TableJournal::removeOrphanSuperJournals()
         if (!m_fs.size(handle, size) || size > (uint64_t(1) << 20)) continue;
         bytes.resize(size);
         SuperJournal super;
-        if (!m_fs.readExact(handle, 0, bytes.data(), bytes.size()) || !SuperJournal::decode(bytes, super))
+        if (!m_fs.readExact(handle, 0, bytes.data(), bytes.size())) continue;
+        file.reset();
+        if (!SuperJournal::decode(bytes, super)) {
+            // Torn while being created, so no member journal names it yet. Should its transaction
+            // still be alive, it finds the file gone at its commit point and rolls back.
+            m_fs.unlink(superPath);
             continue;
+        }
         if (std::find(super.members.begin(), super.members.end(), own) != super.members.end())
             SuperJournal::removeWhenUnused(m_fs, superPath);
     }

@@ -43,8 +43,13 @@ Result Transaction::add(Table& table)
 {
     if (!table.isOpen()) return {ErrorCode::InvalidHandle, "table " + table.fileName() + " is not open"};
     if (table.isInMemory()) return {ErrorCode::InvalidParam, "an in-memory table cannot join a transaction"};
-    if (std::find(m_tables.begin(), m_tables.end(), &table) != m_tables.end())
-        return {ErrorCode::InvalidParam, table.fileName() + " is already in the transaction"};
+    const std::string file = canonicalFolder(table.fileName()) + "/" + fileNameOf(table.fileName());
+    for (const Table* member : m_tables) {
+        // Two cursors on one file would each journal it and wait for each other's commit lock.
+        if (member == &table ||
+            canonicalFolder(member->fileName()) + "/" + fileNameOf(member->fileName()) == file)
+            return {ErrorCode::InvalidParam, table.fileName() + " is already in the transaction"};
+    }
     const std::string folder = canonicalFolder(table.fileName());
     if (!m_tables.empty() && folder != m_folder)
         return {ErrorCode::InvalidParam,

@@ -1,5 +1,6 @@
 #include "TableTestSupport.h"
 
+#include "dbf/CrashFileSystem.h"
 #include "dbf/FaultyFileSystem.h"
 #include "dbf/Table.h"
 #include "dbf/Transaction.h"
@@ -637,8 +638,12 @@ TEST_F(FaultInjectionTest, TransactionOverTwoTablesIsAllOrNothing)
             const bool none = bookAfter == before && itemsAfter == itemsBefore;
             const bool all = bookAfter == bookWhole && itemsAfter == itemsWhole;
             EXPECT_TRUE(none || all) << where << ": half a transaction";
-            if (result) EXPECT_TRUE(all) << where << ": reported as committed";
-            if (!result && !diskGone) EXPECT_TRUE(none) << where << ": reported as failed";
+            if (result) {
+                EXPECT_TRUE(all) << where << ": reported as committed";
+            }
+            if (!result && !diskGone) {
+                EXPECT_TRUE(none) << where << ": reported as failed";
+            }
             if (!faulted) break;
         }
     }
@@ -717,8 +722,9 @@ TEST(DurabilityTest, TransactionsSurviveAKillAllOrNothing)
                 ASSERT_EQ(row->memo, memoFor(n)) << "round " << round << " record " << n;
             }
             // The second table's edits come from the transactions that were kept, never later ones.
-            if (!b[i].cim.empty())
+            if (!b[i].cim.empty()) {
                 ASSERT_LE(std::stoll(b[i].cim.substr(1)), int64_t(a.size())) << "round " << round;
+            }
         }
         committed = int64_t(a.size());
         std::vector<std::string> names;
@@ -727,5 +733,146 @@ TEST(DurabilityTest, TransactionsSurviveAKillAllOrNothing)
         for (const std::string& name : names)
             EXPECT_EQ(name.find(".sjnl"), std::string::npos)
                 << "round " << round << ": " << name << " left behind";
+    }
+}
+
+// The power fails at every sync point of each operation in turn, with the unsynced writes landing
+// in several random subsets and the folder entries made since the last folder fsync lost from a
+// random point on. After a reopen every table holds all of the operation or none of it, and its
+// tags agree with its records.
+TEST_F(FaultInjectionTest, PowerCutAtAnySyncPointLeavesWholeTables)
+{
+    const std::string items = dir.file("Tetel.dbf");
+    ASSERT_TRUE(Table::create(items, bookSchema()));
+    {
+        Table table;
+        table.setFileName(items);
+        ASSERT_TRUE(table.open());
+        appendRecord(table, "T1", 1);
+    }
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files[entry.path().string()] = readBytes(entry.path().string());
+    const auto restoreAll = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (!files.count(entry.path().string())) std::filesystem::remove(entry.path());
+        for (const auto& [name, bytes] : files)
+            writeBytes(name, bytes);
+    };
+    const std::vector<Row> itemsBefore = snapshotOf(items);
+    const std::vector<std::pair<std::string, std::function<Result(Table&, Table&)>>> operations = {
+        {"append", [](Table& book, Table&) { return appendWithMemo(book); }},
+        {"edit", [](Table& book, Table&) { return editRecord(book); }},
+        {"batch",
+         [](Table& book, Table&) {
+             book.beginBatch();
+             appendWithMemo(book);
+             editRecord(book);
+             return book.commitBatch();
+         }},
+        {"pack", [](Table& book, Table&) { return book.pack(); }},
+        {"empty", [](Table& book, Table&) { return book.empty(); }},
+        {"transaction",
+         [](Table& book, Table& lines) {
+             Transaction tx;
+             tx.add(book);
+             tx.add(lines);
+             appendWithMemo(book);
+             appendWithMemo(lines);
+             lines.first();
+             lines.remove();
+             return tx.commit();
+         }},
+    };
+    for (const auto& [name, op] : operations) {
+        restoreAll();
+        {
+            Table book, lines;
+            book.setFileName(path);
+            lines.setFileName(items);
+            ASSERT_TRUE(book.open(OpenMode::Exclusive));
+            ASSERT_TRUE(lines.open());
+            ASSERT_TRUE(op(book, lines)) << name;
+        }
+        const std::vector<Row> bookWhole = snapshotOf(path), itemsWhole = snapshotOf(items);
+        bool finished = false;
+        for (int k = 1; !finished; ++k) {
+            ASSERT_LT(k, 100) << name << " never finished";
+            for (uint32_t seed = 1; seed <= 4; ++seed) {
+                restoreAll();
+                CrashFileSystem fs(seed * 7919 + uint32_t(k));
+                Result result;
+                {
+                    Table book(&fs), lines(&fs);
+                    book.setFileName(path);
+                    lines.setFileName(items);
+                    ASSERT_TRUE(book.open(OpenMode::Exclusive));
+                    ASSERT_TRUE(lines.open());
+                    fs.crashAtSync(k);
+                    result = op(book, lines);
+                }
+                if (!fs.crashed()) {
+                    ASSERT_TRUE(result) << name << ": " << result.toString();
+                    finished = true;
+                    break;
+                }
+                const std::string where =
+                    name + ", power cut at sync " + std::to_string(k) + ", seed " + std::to_string(seed);
+                Table book, lines;
+                book.setFileName(path);
+                book.setTagDefinitions(bookSchema().tags);
+                lines.setFileName(items);
+                const Result opened = book.open();
+                ASSERT_TRUE(opened) << where << ": " << opened.toString();
+                ASSERT_TRUE(lines.open()) << where;
+                const std::vector<Row> bookRows = snapshot(book), itemRows = snapshot(lines);
+                const bool none = bookRows == before && itemRows == itemsBefore;
+                const bool all = bookRows == bookWhole && itemRows == itemsWhole;
+                EXPECT_TRUE(none || all) << where;
+                // Tags built from or read with the records agree with them.
+                ASSERT_TRUE(book.setTag("FOSZ"));
+                int64_t live = 0, last = -1;
+                for (const Row& row : bookRows)
+                    live += row.deleted ? 0 : 1;
+                EXPECT_EQ(book.recordCount(), live) << where;
+                for (Result moved = book.first(); moved && !book.eof(); moved = book.next()) {
+                    EXPECT_LE(last, book.integer("FOSZ")) << where;
+                    last = book.integer("FOSZ");
+                }
+            }
+        }
+    }
+}
+
+// Undoing a failed change puts back only what that change wrote: memos another writer appended
+// since this cursor read the table stay.
+TEST_F(FaultInjectionTest, UndoLeavesAnotherWritersMemosAlone)
+{
+    for (int k = 5; k <= 7; ++k) {
+        restoreBaseline();
+        FaultyFileSystem fs;
+        Table stale(&fs);
+        stale.setFileName(path);
+        ASSERT_TRUE(stale.open());
+        {
+            Table other;
+            other.setFileName(path);
+            ASSERT_TRUE(other.open());
+            ASSERT_TRUE(other.setTag(""));
+            ASSERT_TRUE(other.edit());
+            ASSERT_TRUE(other.setMemo("LEIR", "from the other writer"));
+            ASSERT_TRUE(other.post());
+        }
+        ASSERT_TRUE(stale.setTag(""));
+        ASSERT_TRUE(stale.gotoRecord(2));
+        ASSERT_TRUE(stale.edit());
+        ASSERT_TRUE(stale.setText("CIM", "más"));
+        fs.failChangingOperation(k);
+        EXPECT_FALSE(stale.post()) << "failure " << k;
+        ASSERT_TRUE(stale.cancel());
+        ASSERT_TRUE(stale.close());
+        const std::vector<Row> rows = snapshotOf(path);
+        EXPECT_EQ(rows[0].memo, "from the other writer") << "failure " << k;
+        EXPECT_EQ(rows[1], before[1]) << "failure " << k;
     }
 }

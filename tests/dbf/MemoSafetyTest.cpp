@@ -52,11 +52,7 @@ TEST_F(MemoSafetyTest, DamagedMemoIsAnErrorNotAnEmptyValue)
         std::function<std::string(std::string)> damage;
     } cases[] = {
         {"file cut before the memo", [](std::string bytes) { return bytes.substr(0, 512 * 2); }},
-        {"length past the end",
-         [](std::string bytes) {
-             bytes[512 * 2 + 6] = '\x7F';
-             return bytes;
-         }},
+        {"length past the end", [](std::string bytes) { return bytes.replace(512 * 2 + 6, 1, "\x7F"); }},
     };
     for (const auto& c : cases) {
         writeBytes(dbt, c.damage(good));
@@ -67,6 +63,12 @@ TEST_F(MemoSafetyTest, DamagedMemoIsAnErrorNotAnEmptyValue)
         EXPECT_TRUE(bytes.empty());
         EXPECT_EQ(table.readMemoAt(1, table.fieldIndex("LEIR"), bytes).code(), ErrorCode::Corrupt) << c.what;
         EXPECT_EQ(table.memo("LEIR"), "") << c.what;
+        // Packing would replace the memo file and lose what may still be recovered from it.
+        ASSERT_TRUE(table.close());
+        ASSERT_TRUE(table.open(OpenMode::Exclusive));
+        const std::string damaged = readBytes(dbt);
+        EXPECT_EQ(table.pack().code(), ErrorCode::Corrupt) << c.what;
+        EXPECT_EQ(readBytes(dbt), damaged) << c.what;
     }
     writeBytes(dbt, good);
     Table table;

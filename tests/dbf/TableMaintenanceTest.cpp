@@ -271,6 +271,31 @@ TEST_F(TableMaintenanceTest, CurrentIndexFileIsUsedAndStaleOneRebuilt)
     EXPECT_EQ(plain.text("ISZ"), "P5");
 }
 
+// Another program may change a record in place within the same time-stamp tick (or set the time
+// back): the index must still count as stale.
+TEST_F(TableMaintenanceTest, IndexIsStaleWhenARecordChangedBehindTheTimeStamp)
+{
+    {
+        Table table;
+        openTable(table);
+        ASSERT_TRUE(table.close());
+    }
+    const auto stamp = std::filesystem::last_write_time(path);
+    std::string bytes = readBytes(path);
+    const size_t headerLength = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
+    const size_t recordLength = uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8;
+    bytes.replace(headerLength + 4 * recordLength + 1 + 27, 10, "        99"); // record 5's FOSZ
+    writeBytes(path, bytes);
+    std::filesystem::last_write_time(path, stamp);
+
+    Table table;
+    ASSERT_TRUE(table.setTag("FOSZ"));
+    openTable(table);
+    EXPECT_EQ(table.text("ISZ"), "P4");
+    ASSERT_TRUE(table.last());
+    EXPECT_EQ(table.text("ISZ"), "P5");
+}
+
 TEST_F(TableMaintenanceTest, TagOrdersReadLateFromTheIndexFileStillFollowTheData)
 {
     // A key of a tag not used yet changes: the order in the index file is out of date for it.

@@ -91,6 +91,9 @@ TEST_F(TransactionTest, RefusesMembersItCannotCoverTogether)
     Table readOnly;
     readOnly.setFileName(dir.file("Tetel.dbf"));
     ASSERT_TRUE(readOnly.open(OpenMode::ReadOnly));
+    Table secondCursor;
+    secondCursor.setFileName(dir.file("Konyv.dbf"));
+    ASSERT_TRUE(secondCursor.open());
 
     Transaction tx;
     ASSERT_TRUE(tx.add(book));
@@ -101,6 +104,7 @@ TEST_F(TransactionTest, RefusesMembersItCannotCoverTogether)
         ErrorCode code;
     } cases[] = {
         {"twice", &book, ErrorCode::InvalidParam},
+        {"a second cursor on a member's file", &secondCursor, ErrorCode::InvalidParam},
         {"another folder", &other, ErrorCode::InvalidParam},
         {"closed", &closed, ErrorCode::InvalidHandle},
         {"in memory", memory.get(), ErrorCode::InvalidParam},

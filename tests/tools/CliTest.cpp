@@ -169,6 +169,18 @@ TEST_F(CliTest, InfoShowsStructureAndCounts)
     }
 }
 
+TEST_F(CliTest, InfoChangesNoFile)
+{
+    // Without its index the table would get a new one from any writer's close.
+    const std::string mdx = m_dir.file("Partner.mdx");
+    std::filesystem::remove(mdx);
+    const std::string before = readFile(m_table);
+    const RunResult result = runTool({"info", m_table});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(mdx));
+    EXPECT_EQ(readFile(m_table), before);
+}
+
 TEST_F(CliTest, SqlRunsGroupedCountWithTextAndIntegerParameters)
 {
     const RunResult all =
@@ -221,14 +233,6 @@ TEST_F(CliTest, CheckFindsDamage)
          "record 1 field MEGJ"},
         {"number field with letters", [&] { patch(fieldOffset(2, 21), "  12ab"); }, "is not a number"},
         {"bad deletion flag", [&] { patch(fieldOffset(3, 0), "X"); }, "deletion flag"},
-        // Another program changed a key in place and the file kept its time: the index no longer
-        // matches the data.
-        {"key changed behind the index",
-         [&] {
-             patch(fieldOffset(6, 1), "Aaron   ");
-             std::filesystem::last_write_time(m_table, mtime);
-         },
-         "tag NEV puts record"},
     };
     for (const Damage& damage : damages) {
         writeFile(m_table, pristine);
@@ -240,6 +244,18 @@ TEST_F(CliTest, CheckFindsDamage)
         EXPECT_EQ(result.status, 1) << damage.name << "\n" << result.out;
         EXPECT_NE(result.out.find(damage.reported), std::string::npos) << damage.name << "\n" << result.out;
     }
+
+    // Another program changed a key in place and the file kept its time: the index no longer
+    // matches the data, which the engine sees from the records' hash in the index's stamp, so it
+    // orders by the data and the check finds every tag sound.
+    writeFile(m_table, pristine);
+    writeFile(m_dir.file("Partner.dbt"), pristineMemo);
+    writeFile(m_dir.file("Partner.mdx"), pristineIndex);
+    patch(fieldOffset(6, 1), "Aaron   ");
+    std::filesystem::last_write_time(m_table, mtime);
+    const RunResult behindIndex = runTool({"check", m_table});
+    EXPECT_EQ(behindIndex.status, 0) << behindIndex.out;
+    EXPECT_EQ(behindIndex.out.find("puts record"), std::string::npos) << behindIndex.out;
 }
 
 TEST_F(CliTest, PackRemovesDeletedRecordsAndReindexKeepsTags)

@@ -117,7 +117,8 @@ int info(const std::vector<std::string>& words, std::ostream& out, std::ostream&
     if (!parseArguments(args, words, 1, {}, {}, "info", err)) return Failure;
     const std::string& path = args.positional()[0];
     dbf::Table table;
-    if (auto r = openTable(table, path, dbf::OpenMode::Shared); !r) return fail(err, "info", path, r);
+    // Looking never writes: no recovery, no index rebuilt at close, works in a read-only folder.
+    if (auto r = openTable(table, path, dbf::OpenMode::ReadOnly); !r) return fail(err, "info", path, r);
     out << "File: " << path << "\n"
         << "Version: " << hexByte(table.versionByte()) << " (" << versionName(table.versionByte()) << ")\n"
         << "Code page: " << table.codePageName() << " (language driver " << hexByte(table.languageDriver())
