@@ -142,7 +142,8 @@ bool MaintenanceDialog::commitOpenEditor()
     if (!editor) return true;
     QAbstractItemDelegate* delegate = m_grid->itemDelegateForIndex(current);
     // A value the field cannot take stays in the open cell, after the message.
-    if (auto* check = qobject_cast<ui::CellCheckDelegate*>(delegate); check && !check->accepts(editor, current))
+    if (auto* check = qobject_cast<ui::CellCheckDelegate*>(delegate);
+        check && !check->accepts(editor, current))
         return false;
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -1,8 +1,8 @@
 #include "DetailPages.h"
 
 #include "dbf/Table.h"
-#include "ui/GridTableModel.h"
 #include "ui/CellCheckDelegate.h"
+#include "ui/GridTableModel.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
 #include "ui/TableModel.h"

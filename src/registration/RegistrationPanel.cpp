@@ -4,8 +4,8 @@
 #include "dbf/Table.h"
 #include "ui/DateEdit.h"
 #include "ui/DateText.h"
-#include "ui/FieldBinder.h"
 #include "ui/DialogLook.h"
+#include "ui/FieldBinder.h"
 #include "ui/LookupCombo.h"
 #include "ui/services/Services.h"
 
