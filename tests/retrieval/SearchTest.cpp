@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -216,10 +217,19 @@ TEST_F(SearchTest, OverviewOpensALinkedFileAndSavesAStoredOne)
     using Kind = registration::DetailPages::Kind;
     EXPECT_EQ(details.counter(Kind::LinkedFiles)->text(), "2");
     EXPECT_EQ(details.counter(Kind::StoredFiles)->text(), "1");
+    // Only a file that is there is handed to the desktop: the first linked file is made real.
+    dbf::Table& links = table("tbl_Ikt_All");
+    ASSERT_TRUE(links.first().isOk());
+    QFile real(m_dir.filePath(QString::fromStdString(links.text("FILE"))));
+    ASSERT_TRUE(real.open(QIODevice::WriteOnly));
+    real.close();
+    ASSERT_TRUE(links.edit().isOk());
+    ASSERT_TRUE(links.setText("ELUT", m_dir.path().toStdString()).isOk());
+    ASSERT_TRUE(links.post().isOk());
     QTableView* linked = details.grid(Kind::LinkedFiles);
     emit linked->doubleClicked(linked->model()->index(0, 0));
     ASSERT_EQ(m_services.openedUrls().size(), 1);
-    EXPECT_TRUE(m_services.openedUrls().front().toLocalFile().startsWith("/irat/adó"));
+    EXPECT_EQ(m_services.openedUrls().front().toLocalFile(), QFileInfo(real).filePath());
 
     const QString target = m_dir.filePath("kiírt.pdf");
     m_services.queueFileName(target);
