@@ -82,16 +82,14 @@ std::optional<GeneratedNumber> RegistrationNumbering::generate(const QString& bo
     return number;
 }
 
-bool RegistrationNumbering::reserve(const QString& bookId, const GeneratedNumber& number, int64_t& previous)
+bool RegistrationNumbering::reserve(const QString& bookId, const GeneratedNumber& number)
 {
-    previous = 0;
     if (number.isFollowUp()) return true;
     if (!locateBook(bookId)) {
         reportMissingBook();
         return false;
     }
-    previous = m_books.integer("UTFOSZ");
-    if (previous >= number.main) return true;
+    if (m_books.integer("UTFOSZ") >= number.main) return true;
     dbf::Result result = m_books.edit();
     if (result) result = m_books.setInteger("UTFOSZ", number.main);
     if (result) result = m_books.post();
@@ -101,17 +99,6 @@ bool RegistrationNumbering::reserve(const QString& bookId, const GeneratedNumber
         return false;
     }
     return true;
-}
-
-void RegistrationNumbering::release(const QString& bookId, const GeneratedNumber& number, int64_t previous)
-{
-    if (number.isFollowUp() || previous >= number.main) return;
-    if (!locateBook(bookId) || m_books.integer("UTFOSZ") != number.main) return;
-    // Failing here only leaves a gap in the numbers, never a number handed out twice.
-    dbf::Result result = m_books.edit();
-    if (result) result = m_books.setInteger("UTFOSZ", previous);
-    if (result) result = m_books.post();
-    if (!result) m_books.cancel();
 }
 
 int64_t RegistrationNumbering::highestStoredMain() const

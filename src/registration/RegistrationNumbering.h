@@ -31,13 +31,11 @@ public:
     // when the book or the predecessor cannot be found.
     std::optional<GeneratedNumber> generate(const QString& bookId, const QString& predecessor = {});
 
-    // Records a new document's main number as the book's last one before its rows are written, so
-    // the counter is never behind what is stored; previous receives the counter as it was. A
-    // follow-up changes nothing. False (after a message) when the book record cannot be found or
+    // Records a new document's main number as the book's last one; a follow-up changes nothing. The
+    // store calls it inside the transaction that writes the registration, so the counter and the rows
+    // become durable together. False (after a message) when the book record cannot be found or
     // written.
-    bool reserve(const QString& bookId, const GeneratedNumber& number, int64_t& previous);
-    // Takes a reservation back after the store failed, when the counter still holds that number.
-    void release(const QString& bookId, const GeneratedNumber& number, int64_t previous);
+    bool reserve(const QString& bookId, const GeneratedNumber& number);
     // The highest main number of any live registration in the book; 0 when there is none.
     int64_t highestStoredMain() const;
 

@@ -5,12 +5,13 @@
 #include "ScratchTables.h"
 
 #include "data/DataModule.h"
+#include "dbf/Transaction.h"
 #include "ui/EngineError.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
 
-#include <array>
+#include <vector>
 
 namespace registration {
 
@@ -39,47 +40,51 @@ RegistrationStore::RegistrationStore(data::DataModule& data, RegistrationNumberi
 bool RegistrationStore::store(const QString& bookId, const GeneratedNumber& number, const Fill& fill,
                               const std::optional<DiaryEntry>& diary)
 {
-    if (!removeLeftovers()) return false;
     // The number was free when it was generated; a number already in the book is never stored again.
     if (numberTaken(number.number)) {
         ui::services().message(tr("Hiba történt:"),
                                tr("Ez az iktatószám már szerepel az iktatókönyvben, generáljon újat !!!"));
         return false;
     }
-    int64_t previousCounter = 0;
-    if (!m_numbering.reserve(bookId, number, previousCounter)) return false;
-
-    Written written{number.number};
+    // The book catalogue, the diary and the book's tables all live in the program folder. The scratch
+    // tables stay outside: a row the user was still typing there is posted on its own and kept
+    // whatever becomes of the store.
+    dbf::Transaction transaction;
+    std::vector<dbf::Table*> members{&m_data.table("tbl_Iktkonyv")};
+    if (diary) members.push_back(&m_diary);
+    members.push_back(&m_registrations);
+    for (const char* name : {"tbl_Ikt_Tet", "tbl_Ikt_All", "tbl_Ikt_Ball"})
+        members.push_back(&m_data.table(name));
     dbf::Result result;
-    if (diary) result = writeDiary(*diary, number.number, written);
-    if (result) result = writeRegistration(number, fill, written);
-    if (result) {
-        // The transfer tells its own failure.
-        if (m_scratch.transfer(number.number)) return true;
-    } else {
-        ui::showEngineError(result, tr("Hiba történt:"));
-    }
+    for (dbf::Table* table : members)
+        if (result) result = transaction.add(*table);
+    // Every step tells its own failure; the transaction's failures are told here.
+    bool written = false;
+    if (result) written = write(bookId, number, fill, diary);
+    if (written) result = transaction.commit();
+    if (written && result) return true;
+    if (!result) ui::showEngineError(result, tr("Hiba történt:"));
 
-    for (dbf::Table* table : {&m_diary, &m_registrations, &m_data.table("tbl_Ikt_Tet"),
-                              &m_data.table("tbl_Ikt_All"), &m_data.table("tbl_Ikt_Ball")})
+    // A row that was being written when a step failed is dropped with everything else: every member
+    // is back as it was, in the files and in memory.
+    for (dbf::Table* table : members)
         dropPending(*table);
-    if (const dbf::Result back = takeBack(written); !back) {
-        m_leftover = written;
-        ui::showEngineError(back, tr("Hiba történt:"));
-    }
-    m_numbering.release(bookId, number, previousCounter);
+    transaction.rollback();
     return false;
 }
 
-bool RegistrationStore::removeLeftovers()
+bool RegistrationStore::write(const QString& bookId, const GeneratedNumber& number, const Fill& fill,
+                              const std::optional<DiaryEntry>& diary)
 {
-    if (!m_leftover) return true;
-    if (const dbf::Result result = takeBack(*m_leftover); !result) {
+    if (!m_numbering.reserve(bookId, number)) return false;
+    dbf::Result result;
+    if (diary) result = writeDiary(*diary, number.number);
+    if (result) result = writeRegistration(number, fill);
+    if (!result) {
         ui::showEngineError(result, tr("Hiba történt:"));
         return false;
     }
-    m_leftover.reset();
-    return true;
+    return m_scratch.transfer(number.number);
 }
 
 bool RegistrationStore::numberTaken(const QString& number)
@@ -91,7 +96,7 @@ bool RegistrationStore::numberTaken(const QString& number)
     return taken;
 }
 
-dbf::Result RegistrationStore::writeDiary(const DiaryEntry& diary, const QString& number, Written& written)
+dbf::Result RegistrationStore::writeDiary(const DiaryEntry& diary, const QString& number)
 {
     dbf::Result result = m_diary.append();
     if (result) result = m_diary.setText("DAT", diary.deadline.toStdString());
@@ -100,12 +105,10 @@ dbf::Result RegistrationStore::writeDiary(const DiaryEntry& diary, const QString
     if (result) result = m_diary.setText("SZOV", diary.title.toStdString());
     if (result) result = m_diary.setText("LEIR", diary.description.toStdString());
     if (result) result = m_diary.post();
-    if (result) written.diaryRow = m_diary.recNo();
     return result;
 }
 
-dbf::Result RegistrationStore::writeRegistration(const GeneratedNumber& number, const Fill& fill,
-                                                 Written& written)
+dbf::Result RegistrationStore::writeRegistration(const GeneratedNumber& number, const Fill& fill)
 {
     dbf::Table& t = m_registrations;
     dbf::Result result = t.append();
@@ -123,44 +126,6 @@ dbf::Result RegistrationStore::writeRegistration(const GeneratedNumber& number, 
         if (result) result = t.setText("ELOIRUTOT", number.predecessorSuffix.toStdString());
     }
     if (result) result = t.post();
-    if (result) written.registrationRow = t.recNo();
-    return result;
-}
-
-dbf::Result RegistrationStore::takeBack(const Written& written)
-{
-    dbf::Result result;
-    if (written.registrationRow != dbf::NoRecord) {
-        SavedFilter saved(m_registrations);
-        m_registrations.setFiltered(false);
-        result = m_registrations.gotoRecord(written.registrationRow);
-        // Already gone (an earlier take-back got this far) or not ours: nothing more to remove here.
-        const bool ours = result && !m_registrations.isDeleted() &&
-                          QString::fromStdString(m_registrations.text("ISZ")) == written.number;
-        if (ours) {
-            // The detail tables follow the registration, so they show exactly its rows; they go first,
-            // so that no row is ever left without its registration.
-            for (const char* name : {"tbl_Ikt_Tet", "tbl_Ikt_All", "tbl_Ikt_Ball"}) {
-                dbf::Table& details = m_data.table(name);
-                while (result && !details.isEmpty()) {
-                    result = details.first();
-                    if (result) result = details.remove();
-                }
-            }
-            if (result) result = m_registrations.remove();
-        } else if (!result) {
-            result = {};
-        }
-        saved.restore();
-    }
-    if (result && written.diaryRow != dbf::NoRecord) {
-        SavedFilter saved(m_diary);
-        m_diary.setFiltered(false);
-        if (m_diary.gotoRecord(written.diaryRow) && !m_diary.isDeleted() &&
-            QString::fromStdString(m_diary.text("ISZ")) == written.number)
-            result = m_diary.remove();
-        saved.restore();
-    }
     return result;
 }
 

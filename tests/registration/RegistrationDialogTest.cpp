@@ -446,25 +446,35 @@ TEST_F(RegistrationDialogTest, AFailedStoreKeepsEverythingAndTheRetryStoresOnce)
         const char* what;
         const char* table;
         bool diary;
+        bool closed; // else the table refuses to post
     } cases[] = {
-        // The diary row is written first: its failure must stop the store, not end in success.
-        {"diary write fails", "tbl_HInaplo", true},
+        // The diary table is closed: the store must stop before anything is written, not end in
+        // success.
+        {"diary table closed", "tbl_HInaplo", true, true},
         // The item lines and linked files are already copied when the stored files fail.
-        {"transfer fails half way", "tbl_Ikt_Ball", false},
+        {"transfer fails half way", "tbl_Ikt_Ball", false, false},
     };
     for (const auto& c : cases) {
         child<ui::DateEdit>("MaskEdit3")->setText(c.diary ? "2009.02.11" : "");
         if (c.diary) m_services.queueAnswer(true);
-        ASSERT_TRUE(table(c.table).close().isOk());
+        dbf::HookId refuse{};
+        if (c.closed)
+            ASSERT_TRUE(table(c.table).close().isOk());
+        else
+            refuse = table(c.table).addHook(dbf::TableEvent::BeforePost, [](dbf::Table&) { return false; });
         m_services.clearRecord();
         click("BitBtn2");
         EXPECT_FALSE(boxes().contains("Adatok felvétele: Adatok tárolása rendben megtörtént !!!")) << c.what;
         EXPECT_TRUE(boxes().last().startsWith("Hiba történt: Hiba: ")) << c.what;
-        ASSERT_TRUE(table(c.table).open().isOk());
+        if (c.closed)
+            ASSERT_TRUE(table(c.table).open().isOk());
+        else
+            table(c.table).removeHook(refuse);
         EXPECT_EQ(child("Edit13")->text(), number) << c.what;
         EXPECT_EQ(counterText(2), "1") << c.what;
-        EXPECT_EQ(table("tbl_Ikt").recordCount(), 0) << c.what;
-        EXPECT_EQ(table("tbl_Ikt_All").physicalCount(), c.diary ? 0 : 1) << c.what;
+        // Rolled back: not even a removed record is left in the files.
+        for (const char* name : {"tbl_Ikt", "tbl_Ikt_Tet", "tbl_Ikt_All", "tbl_Ikt_Ball", "tbl_HInaplo"})
+            EXPECT_EQ(table(name).physicalCount(), 0) << c.what << ": " << name;
         EXPECT_EQ(counter(), 0) << c.what;
     }
 

@@ -35,8 +35,7 @@ protected:
     // Records the number as stored, the way a store does before it writes the rows.
     bool commit(const QString& book, const registration::GeneratedNumber& number)
     {
-        int64_t previous = 0;
-        return numbering().reserve(book, number, previous);
+        return numbering().reserve(book, number);
     }
 };
 

@@ -140,37 +140,54 @@ TEST_F(RegistrationStoreTest, AFailureAtAnyWriteTakesEverythingBackAndTheRetrySt
     EXPECT_GT(failures, 5);
     const auto numbers = liveValues(table("tbl_Ikt"), "ISZ");
     EXPECT_EQ(std::set<std::string>(numbers.begin(), numbers.end()).size(), numbers.size());
+
+    // The files hold what the tables showed: every registration once, with all its rows.
+    const int64_t last = counter();
+    m_store.reset();
+    m_scratch.reset();
+    m_numbering.reset();
+    m_data.reset();
+    m_data = std::make_unique<data::DataModule>(m_dir.path(), m_host);
+    ASSERT_TRUE(m_data->start().isOk());
+    ASSERT_TRUE(m_data->openBook(m_book).isOk());
+    EXPECT_EQ(liveValues(table("tbl_Ikt"), "ISZ"), numbers);
+    EXPECT_EQ(counter(), last);
+    for (const std::string& number : numbers)
+        EXPECT_EQ(rowsUnder(QString::fromStdString(number)), (std::vector<int>{1, 2, 1, 1, 1})) << number;
 }
 
-TEST_F(RegistrationStoreTest, RowsThatCannotBeTakenBackAreRemovedBeforeTheNextStore)
+TEST_F(RegistrationStoreTest, AStepRefusedInAnyTableLeavesEveryTableUntouchedAndTheRetryStoresOnce)
 {
-    const struct
-    {
-        const char* stopsAt;   // the table whose post fails
-        const char* keepsRows; // the table whose rows cannot be removed then
-    } cases[] = {
-        {"tbl_Ikt_Ball", "tbl_Ikt_Tet"},
-        {"tbl_Ikt_All", "tbl_Ikt"},
-        {"tbl_Ikt", "tbl_HInaplo"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.stopsAt) + " / " + c.keepsRows);
+    // Nothing is taken back by removing rows any more: even with every removal refused, a failed
+    // store leaves no record behind, not even a deleted one, and no second message.
+    const char* const written[] = {"tbl_Iktkonyv", "tbl_HInaplo", "tbl_Ikt",
+                                   "tbl_Ikt_Tet",  "tbl_Ikt_All", "tbl_Ikt_Ball"};
+    for (const char* refusing : written) {
+        SCOPED_TRACE(refusing);
         const auto number = m_numbering->generate(m_book);
         ASSERT_TRUE(number);
+        const int64_t before = counter();
+        std::map<std::string, size_t> records;
+        for (const char* name : written)
+            records[name] = table(name).physicalCount();
         const dbf::HookId failPost =
-            table(c.stopsAt).addHook(dbf::TableEvent::BeforePost, [](dbf::Table&) { return false; });
-        const dbf::HookId keep =
-            table(c.keepsRows).addHook(dbf::TableEvent::BeforeDelete, [](dbf::Table&) { return false; });
+            table(refusing).addHook(dbf::TableEvent::BeforePost, [](dbf::Table&) { return false; });
+        std::vector<std::pair<const char*, dbf::HookId>> keep;
+        for (const char* name : written)
+            keep.emplace_back(
+                name, table(name).addHook(dbf::TableEvent::BeforeDelete, [](dbf::Table&) { return false; }));
         m_services.clearRecord();
         EXPECT_FALSE(store(*number));
-        table(c.stopsAt).removeHook(failPost);
-        table(c.keepsRows).removeHook(keep);
-        EXPECT_TRUE(m_store->hasLeftovers());
-        EXPECT_EQ(boxes().size(), 2) << boxes().join('\n').toStdString();
+        table(refusing).removeHook(failPost);
+        for (const auto& [name, hook] : keep)
+            table(name).removeHook(hook);
+        EXPECT_EQ(boxes().size(), 1) << boxes().join('\n').toStdString();
+        for (const char* name : written)
+            EXPECT_EQ(table(name).physicalCount(), records[name]) << name;
+        EXPECT_EQ(rowsUnder(number->number), (std::vector<int>{0, 0, 0, 0, 0}));
+        EXPECT_EQ(counter(), before);
 
-        // Stored again: what was left is removed first, so everything is there once.
         ASSERT_TRUE(store(*number)) << boxes().join('\n').toStdString();
-        EXPECT_FALSE(m_store->hasLeftovers());
         EXPECT_EQ(rowsUnder(number->number), (std::vector<int>{1, 2, 1, 1, 1}));
         EXPECT_EQ(counter(), number->main);
     }
@@ -204,11 +221,13 @@ TEST_F(RegistrationStoreTest, ANumberAlreadyInTheBookIsNeverStoredAgain)
     RegistrationStore store(data, numbering, scratch);
     for (;;) {
         const auto number = numbering.generate(book);
-        if (!number || !store.store(book, *number, fillTitle, std::nullopt)) _exit(4);
+        if (!number || !store.store(book, *number, fillTitle,
+                                    RegistrationStore::DiaryEntry{"2009.03.01", "levél", "leírás"}))
+            _exit(4);
     }
 }
 
-TEST_F(RegistrationStoreTest, KilledAtRandomMomentsNumbersStayUniqueAndNoRowLosesItsRegistration)
+TEST_F(RegistrationStoreTest, KilledAtRandomMomentsNumbersStayUniqueAndEachRegistrationIsWhole)
 {
     m_store.reset();
     m_scratch.reset();
@@ -239,9 +258,17 @@ TEST_F(RegistrationStoreTest, KilledAtRandomMomentsNumbersStayUniqueAndNoRowLose
         dbf::Table& books = data.table("tbl_Iktkonyv");
         ASSERT_TRUE(books.findKey(m_book.toStdString()));
         EXPECT_GE(books.integer("UTFOSZ"), highest) << "round " << round;
-        for (const char* name : DetailTables)
+        for (const char* name : {"tbl_Ikt_Tet", "tbl_Ikt_All", "tbl_Ikt_Ball", "tbl_HInaplo"})
             for (const std::string& isz : liveValues(data.table(name), "ISZ"))
                 EXPECT_TRUE(distinct.contains(isz)) << "round " << round << ": " << name << " row of " << isz;
+        // A registration is there with all its rows or not at all.
+        for (const std::string& isz : distinct) {
+            const QString number = QString::fromStdString(isz);
+            std::vector<int> rows;
+            for (const char* name : {"tbl_Ikt_Tet", "tbl_Ikt_All", "tbl_Ikt_Ball", "tbl_HInaplo"})
+                rows.push_back(rowsWith(data.table(name), number));
+            EXPECT_EQ(rows, (std::vector<int>{2, 1, 1, 1})) << "round " << round << ": " << isz;
+        }
         stored = numbers.size();
     }
     EXPECT_GT(stored, 0u);
