@@ -1,5 +1,7 @@
 #include "BookFinderDialog.h"
 
+#include "BookGrid.h"
+
 #include "dbf/Table.h"
 #include "ui/TableModel.h"
 #include "ui/services/Services.h"
@@ -22,21 +24,9 @@ BookFinderDialog::BookFinderDialog(dbf::Table& books, std::function<void()> open
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("Edit1"));
     m_search->setMaxLength(15);
-    m_model = new ui::TableModel(books,
-                                 {{QStringLiteral("AZ"), tr("Azonosító")},
-                                  {QStringLiteral("ELOT"), tr("Előtag")},
-                                  {QStringLiteral("UTOT"), tr("Utótag")},
-                                  {QStringLiteral("UTFOSZ"), tr("Utolsó főszám")},
-                                  {QStringLiteral("LEZVA"), tr("Lezárva")},
-                                  {QStringLiteral("LETRH"), tr("Létrehozva")},
-                                  {QStringLiteral("LEZVAD"), tr("Lezárva")}},
-                                 this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_model->attachView(m_grid);
+    const BookGrid grid = BookGrid::create(books, this);
+    m_model = grid.model;
+    m_grid = grid.view;
     m_view = new QPushButton(tr("Megtekint"), this);
     m_view->setObjectName(QStringLiteral("BitBtn1"));
     m_view->setAutoDefault(false);

@@ -1,5 +1,6 @@
 #include "BookListDialog.h"
 
+#include "BookGrid.h"
 #include "BookNoteDialog.h"
 
 #include "dbf/Table.h"
@@ -38,21 +39,9 @@ BookListDialog::BookListDialog(const Kind& kind, dbf::Table& books, BookNoteDial
     setObjectName(QLatin1String(kind.objectName));
     setWindowTitle(tr(kind.caption));
 
-    m_model = new ui::TableModel(books,
-                                 {{QStringLiteral("AZ"), tr("Azonosító")},
-                                  {QStringLiteral("ELOT"), tr("Előtag")},
-                                  {QStringLiteral("UTOT"), tr("Utótag")},
-                                  {QStringLiteral("UTFOSZ"), tr("Utolsó főszám")},
-                                  {QStringLiteral("LEZVA"), tr("Lezárva")},
-                                  {QStringLiteral("LETRH"), tr("Létrehozva")},
-                                  {QStringLiteral("LEZVAD"), tr("Lezárva")}},
-                                 this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_model->attachView(m_grid);
+    const BookGrid grid = BookGrid::create(books, this);
+    m_model = grid.model;
+    m_grid = grid.view;
 
     m_counter = new ui::RecordCounter(this);
     m_counter->setTable(&books);
