@@ -1,0 +1,136 @@
+#include "RowView.h"
+
+#include "TableStore.h"
+
+#include <algorithm>
+
+namespace dbf {
+
+std::optional<std::string> RowView::linkValue() const
+{
+    if (!master) return std::string();
+    if (!master->isOpen() || (master->recNo() == NoRecord && master->state() != TableState::Insert))
+        return std::nullopt;
+    const int mf = master->fieldIndex(masterField);
+    const int df = m_store.fieldIndex(masterField);
+    if (mf < 0 || df < 0) return std::nullopt;
+    return master->text(masterField);
+}
+
+bool RowView::passes(RecNo r, const std::optional<std::string>& linkRaw, int linkField) const
+{
+    const std::string_view rec = m_store.record(r);
+    if (!showDeleted && rec[0] == TableStore::DeletedMark) return false;
+    if (master) {
+        if (!linkRaw || linkField < 0) return false;
+        const size_t off = m_store.header.offsets[size_t(linkField)];
+        if (rec.substr(off, m_store.header.fields[size_t(linkField)].length) != *linkRaw) return false;
+    }
+    if (filtered && !filter.isEmpty()) {
+        const RecordCodec::Reader reader(*m_store.codec, rec);
+        if (!filter.matches(reader, caseInsensitive)) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> RowView::linkRaw(int& linkField) const
+{
+    linkField = master ? m_store.fieldIndex(masterField) : -1;
+    const auto value = linkValue();
+    if (!value || linkField < 0) return std::nullopt;
+    const FieldDef& f = m_store.header.fields[size_t(linkField)];
+    std::string raw = m_store.codePage->fromUtf8(*value, f.length);
+    if (m_store.codePage->toUtf8(raw) != *value) return std::nullopt; // the master's value does not fit
+    raw.resize(f.length, ' ');
+    return raw;
+}
+
+bool RowView::isVisible(RecNo r) const
+{
+    if (!m_store.validRecord(r)) return false;
+    int linkField = -1;
+    const auto raw = master ? linkRaw(linkField) : std::optional<std::string>(std::string());
+    return passes(r, raw, linkField);
+}
+
+const std::vector<RecNo>& RowView::visibleRecords() const
+{
+    if (m_visibleValid) return m_visible;
+    m_visible.clear();
+    m_rowsValid = false;
+    if (!m_store.open) {
+        m_visibleValid = true;
+        return m_visible;
+    }
+    int linkField = -1;
+    const auto raw = master ? linkRaw(linkField) : std::optional<std::string>(std::string());
+    if (master && !raw) {
+        m_visibleValid = true;
+        return m_visible;
+    }
+    // A detail follows its master on every move, so it must not scan the whole table each time: a
+    // tag on the link field gives the matching records directly.
+    if (master && linkedThroughTag(linkField)) {
+        m_visibleValid = true;
+        return m_visible;
+    }
+    const bool plain = showDeleted && !master && !(filtered && !filter.isEmpty());
+    const RecNo count = m_store.count();
+    m_visible.reserve(count);
+    if (activeTag >= 0) {
+        for (const RecNo r : m_store.tagSet.index(activeTag).order()) {
+            if (plain || passes(r, raw, linkField)) m_visible.push_back(r);
+        }
+    } else {
+        for (RecNo r = 1; r <= count; ++r) {
+            if (plain || passes(r, raw, linkField)) m_visible.push_back(r);
+        }
+    }
+    m_visibleValid = true;
+    return m_visible;
+}
+
+// Fills the list with the linked records through a tag on the link field when the order allows it
+// (that tag active, or physical order); false when no such tag serves.
+bool RowView::linkedThroughTag(int linkField) const
+{
+    int linkTag = -1;
+    const auto& defs = m_store.tagSet.defs();
+    for (size_t i = 0; i < defs.size() && linkTag < 0; ++i) {
+        if (defs[i].fields.size() == 1 && m_store.fieldIndex(defs[i].fields[0]) == linkField)
+            linkTag = static_cast<int>(i);
+    }
+    if (linkTag < 0 || (activeTag >= 0 && activeTag != linkTag)) return false;
+    const auto value = linkValue();
+    if (!value) return true;
+    const auto raw = linkRaw(linkField);
+    const Index& index = m_store.tagSet.index(linkTag);
+    // Records whose key collates equal to the link value; passes() then keeps the exact ones.
+    for (size_t pos = index.lowerBound(*value); index.keyEquals(pos, *value); ++pos) {
+        const RecNo r = index.order()[pos];
+        if (passes(r, raw, linkField)) m_visible.push_back(r);
+    }
+    if (activeTag < 0) std::sort(m_visible.begin(), m_visible.end());
+    return true;
+}
+
+int64_t RowView::rowOf(RecNo r) const
+{
+    const auto& rows = visibleRecords();
+    // A handful of rows (a detail's lines) is searched directly rather than through a map the size
+    // of the whole table.
+    if (rows.size() <= 64) {
+        const auto it = std::find(rows.begin(), rows.end(), r);
+        return r == NoRecord || it == rows.end() ? -1 : static_cast<int64_t>(it - rows.begin());
+    }
+    if (!m_rowsValid) {
+        m_rowByRecord.assign(size_t(m_store.count()) + 1, -1);
+        for (size_t i = 0; i < rows.size(); ++i)
+            m_rowByRecord[rows[i]] = static_cast<int32_t>(i);
+        m_rowsValid = true;
+    }
+    if (r == NoRecord || r >= m_rowByRecord.size()) return -1;
+    return m_rowByRecord[r];
+}
+
+} // namespace dbf
