@@ -3,6 +3,7 @@
 #include "diary/CalendarDialog.h"
 #include "diary/DiaryEntry.h"
 #include "diary/EntryDialog.h"
+#include "registration/RegistrationChoiceDialog.h"
 #include "ui/DateEdit.h"
 
 #include <QCalendarWidget>
@@ -200,6 +201,43 @@ TEST_F(CalendarTest, ATypedDayMustBeACalendarDay)
     const diary::DiaryEntry impossible{"2027.02.30", "10:00", "", "ügy", ""};
     EXPECT_EQ(impossible.problem().text, "Hibás dátum formátum (helyes formátum: ÉÉÉÉ.HH.NN) !!!");
     EXPECT_EQ(impossible.problem().field, diary::DiaryEntry::Field::Date);
+}
+
+TEST_F(CalendarTest, TheEntrysRegistrationIsChosenFromTheCurrentBook)
+{
+    auto& add = m_dialogs->entryDialog(diary::EntryDialog::Kind::Add);
+    whenShown([&](QWidget* dialog) {
+        click(dialog, "BitBtn4");
+        EXPECT_EQ(boxes(), QStringList{"Figyelem:|Nincs kiválasztva a használni kívánt iktató könyv !!!"});
+        EXPECT_EQ(add.numberField()->text(), "");
+        m_services.clearRecord();
+
+        chooseBook();
+        whenShown([&](QWidget* choice) {
+            EXPECT_EQ(choice, &m_dialogs->registrationChoice());
+            m_dialogs->registrationChoice().chooseCurrent();
+            m_dialogs->registrationChoice().accept();
+        });
+        click(dialog, "BitBtn4");
+        // A cancelled registration may be chosen, with a warning.
+        EXPECT_EQ(boxes(), QStringList{"Figyelem:|Sztornózott iktatást választott !"});
+        EXPECT_EQ(add.numberField()->text(), "ADÓ-0000002-0000001-");
+        EXPECT_EQ(m_data->table("tbl_Ikt").tag(), "CIM");
+
+        typeTime(add.timeField(), "1400");
+        add.textField()->setText(QStringLiteral("Válasz a sztornózott ügyben"));
+        click(dialog, "BitBtn1");
+        EXPECT_EQ(add.numberField()->text(), ""); // empty for the next entry
+
+        add.numberField()->setText(QStringLiteral("ADÓ-0000002-0000001-"));
+        click(dialog, "BitBtn5");
+        EXPECT_EQ(add.numberField()->text(), "");
+    });
+    add.openOn(QStringLiteral("2026.12.15"));
+    ASSERT_EQ(diary().recordCount(), 1);
+    diary().first();
+    EXPECT_EQ(diary().text("ISZ"), "ADÓ-0000002-0000001-");
+    EXPECT_EQ(diary().text("TIME"), "14:00");
 }
 
 } // namespace

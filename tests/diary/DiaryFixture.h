@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataModule.h"
+#include "data/TableCatalogue.h"
 #include "dbf/Table.h"
 #include "diary/DiaryDialogs.h"
 #include "ui/services/ScriptedServices.h"
@@ -61,6 +62,24 @@ protected:
         t.setText("SZOV", text);
         t.setLogical("OK", done);
         ASSERT_TRUE(t.post().isOk());
+    }
+
+    // Book "T1" with one registration, chosen; the registrations are left in title order.
+    void chooseBook()
+    {
+        for (const char* name : {"tbl_Ikt", "tbl_Ikt_All", "tbl_Ikt_Ball", "tbl_Ikt_Tet"}) {
+            const auto file = data::DataModule::bookFileName(QStringLiteral("T1"), name);
+            ASSERT_TRUE(dbf::Table::create(m_data->path(file.toStdString()),
+                                           data::TableCatalogue::find(name)->schema, m_data->fileSystem()));
+        }
+        ASSERT_TRUE(m_data->openBook(QStringLiteral("T1")));
+        dbf::Table& ikt = m_data->table("tbl_Ikt");
+        ASSERT_TRUE(ikt.insert());
+        ikt.setText("ISZ", "ADÓ-0000002-0000001-");
+        ikt.setText("CIM", "Megmaradt iktatás");
+        ikt.setLogical("STORNO", true);
+        ASSERT_TRUE(ikt.post());
+        ASSERT_TRUE(ikt.setTag("CIM").isOk());
     }
 
     // The texts of the entries the diary shows, in its present order.

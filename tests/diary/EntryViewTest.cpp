@@ -1,6 +1,5 @@
 #include "DiaryFixture.h"
 
-#include "data/TableCatalogue.h"
 #include "diary/DiarySearch.h"
 #include "diary/DiarySearchDialog.h"
 #include "diary/EntryViewDialog.h"
@@ -11,26 +10,7 @@
 
 namespace {
 
-class EntryViewTest : public DiaryFixture
-{
-protected:
-    // Book "T1" with one registration, chosen.
-    void chooseBook()
-    {
-        for (const char* name : {"tbl_Ikt", "tbl_Ikt_All", "tbl_Ikt_Ball", "tbl_Ikt_Tet"}) {
-            const auto file = data::DataModule::bookFileName(QStringLiteral("T1"), name);
-            ASSERT_TRUE(dbf::Table::create(m_data->path(file.toStdString()),
-                                           data::TableCatalogue::find(name)->schema, m_data->fileSystem()));
-        }
-        ASSERT_TRUE(m_data->openBook(QStringLiteral("T1")));
-        dbf::Table& ikt = m_data->table("tbl_Ikt");
-        ASSERT_TRUE(ikt.insert());
-        ikt.setText("ISZ", "ADÓ-0000002-0000001-");
-        ikt.setText("CIM", "Megmaradt iktatás");
-        ASSERT_TRUE(ikt.post());
-        ASSERT_TRUE(ikt.setTag("CIM").isOk());
-    }
-};
+using EntryViewTest = DiaryFixture;
 
 TEST_F(EntryViewTest, AnEntryWhoseRegistrationIsGoneStillShowsAndCanBeMarkedDone)
 {
