@@ -129,7 +129,7 @@ CalendarDialog::CalendarDialog(data::DataModule& data, EntryDialog& add, EntryDi
 
 CalendarDialog::~CalendarDialog() = default;
 
-void CalendarDialog::open()
+void CalendarDialog::openOnToday()
 {
     if (!m_savedDiary) m_savedDiary.emplace(m_diary);
     if (!m_savedNameDays) m_savedNameDays.emplace(m_nameDays);

@@ -44,7 +44,7 @@ public:
     ~CalendarDialog() override;
 
     // Opens the dialog (modal) on today.
-    void open();
+    void openOnToday();
 
     // Shows a day: its date, name-days and entries.
     void showDay(const QDate& day);

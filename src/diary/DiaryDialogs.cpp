@@ -56,9 +56,9 @@ void DiaryDialogs::registerOpeners(const OpenerSink& sink)
     for (const auto& p : periods)
         sink(QLatin1String(p.target),
              [this, period = p.period] { m_tasks->run(period, ui::services().today()); });
-    sink(QStringLiteral("TForm68"), [this] { m_calendar->open(); });
-    sink(QStringLiteral("TForm72"), [this] { m_byNumber->open(); });
-    sink(QStringLiteral("TForm74"), [this] { m_byText->open(); });
+    sink(QStringLiteral("TForm68"), [this] { m_calendar->openOnToday(); });
+    sink(QStringLiteral("TForm72"), [this] { m_byNumber->openSearch(); });
+    sink(QStringLiteral("TForm74"), [this] { m_byText->openSearch(); });
 }
 
 void DiaryDialogs::setPrinter(EntryViewDialog::Printer printer)

@@ -63,7 +63,7 @@ DiarySearchDialog::DiarySearchDialog(dbf::Table& diary, const DiarySearch& searc
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void DiarySearchDialog::open()
+void DiarySearchDialog::openSearch()
 {
     if (!m_savedTag) {
         m_savedTag = m_diary.tag();

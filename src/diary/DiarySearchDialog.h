@@ -29,7 +29,7 @@ public:
                       QWidget* parent = nullptr);
 
     // Opens the dialog (modal) with an empty search text.
-    void open();
+    void openSearch();
     void done(int result) override;
 
     // "Megtekint": the current entry in the entry view.
