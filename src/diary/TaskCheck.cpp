@@ -65,24 +65,22 @@ QString TaskCheck::nothingPending(Period period)
 int64_t TaskCheck::run(Period period, const QDate& today)
 {
     if (!m_diary.isOpen()) return -1;
-    int64_t pending = -1;
-    {
-        registration::SavedFilter saved(m_diary);
-        // The list shows the entries by day and time whatever order a search left.
-        const bool ready = m_diary.setFiltered(false) && m_diary.setTag("DATTIME") &&
-                           m_diary.setFilter(TaskPeriod::of(period, today).filter());
-        if (!ready) {
-            saved.restore();
-            ui::services().message(tr("Határidő napló:"), tr("Hiba történt !!!"));
-            return -1;
-        }
-        m_diary.setFilterCaseInsensitive(false);
-        m_diary.setFiltered(true);
-        m_diary.first();
-        pending = m_diary.recordCount();
-        if (pending > 0 && m_taskList) m_taskList(heading(period));
+    registration::SavedFilter saved(m_diary);
+    // The list shows the entries by day and time whatever order a search left.
+    const bool ready = m_diary.setFiltered(false) && m_diary.setTag("DATTIME") &&
+                       m_diary.setFilter(TaskPeriod::of(period, today).filter());
+    if (!ready) {
         saved.restore();
+        ui::services().message(tr("Határidő napló:"), tr("Hiba történt !!!"));
+        return -1;
     }
+    m_diary.setFilterCaseInsensitive(false);
+    m_diary.setFiltered(true);
+    m_diary.first();
+    const int64_t pending = m_diary.recordCount();
+    if (pending > 0 && m_taskList) m_taskList(heading(period));
+    // The message comes after the diary is as the user left it.
+    saved.restore();
     if (pending == 0) ui::services().message(tr("Figyelem:"), nothingPending(period));
     return pending;
 }
