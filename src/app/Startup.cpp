@@ -3,7 +3,6 @@
 #include "Application.h"
 #include "MainWindow.h"
 #include "OverviewPrinting.h"
-#include "TodayTasksCheck.h"
 #include "archive/ArchiveDialogs.h"
 #include "archive/StorageAreaDialog.h"
 #include "books/BookDialogs.h"
@@ -12,6 +11,8 @@
 #include "data/DataModule.h"
 #include "data/StorableText.h"
 #include "data/TableCatalogue.h"
+#include "diary/DiaryDialogs.h"
+#include "diary/TaskCheck.h"
 #include "masterdata/MasterDataDialogs.h"
 #include "registration/RegistrationDialogs.h"
 #include "reports/ReportRunner.h"
@@ -48,8 +49,6 @@ bool Startup::start()
                      QDir::toNativeSeparators(QString::fromStdString(m_data->startFailure()))));
         return false;
     }
-    m_todayTasks = std::make_unique<TodayTasksCheck>(m_data->table("tbl_HInaplo"));
-
     m_window = std::make_unique<MainWindow>(*m_data, m_errors);
     if (auto* application = qobject_cast<Application*>(QCoreApplication::instance()))
         application->setErrorHandler(&m_errors);
@@ -58,6 +57,11 @@ bool Startup::start()
     connect(m_window.get(), &MainWindow::firstShown, this, &Startup::onFirstShown);
     m_window->show();
     return true;
+}
+
+diary::TaskCheck& Startup::todayTasks()
+{
+    return m_diary->tasks();
 }
 
 bool Startup::programDirUsable()
@@ -115,20 +119,28 @@ void Startup::registerCommands()
         *m_data, [&reportRunner] { reportRunner.printBookCard(); },
         [&registry] { registry.open(QStringLiteral("TForm14")); }, m_window.get());
     bookViews->registerOpeners(sink);
+    // Before the retrieval dialogs, which give its registration choice the registration filter.
+    m_diary = &diary::registerCommands(*m_data, sink, m_window.get());
+    m_diary->setPrinter([&reportRunner](const QHash<QString, QString>& values) {
+        reportRunner.printLabel(QStringLiteral("TQuickReport76"), values);
+    });
     // After the dialogs whose filter buttons it connects.
     retrieval::RetrievalDialogs& retrievalDialogs =
         retrieval::registerCommands(*m_data, sink, m_window.get());
     retrievalDialogs.overview().setReportOpener(
         [runner = &reportRunner] { runner->printRegistrationCard(); });
-    registry.registerOpener(QStringLiteral("TasksToday"),
-                            [this] { m_todayTasks->run(ui::services().today()); });
+    m_diary->setRegistrationOpener([&retrievalDialogs] {
+        retrievalDialogs.overview().setNavigationEnabled(false);
+        retrievalDialogs.overview().exec();
+        retrievalDialogs.overview().setNavigationEnabled(true);
+    });
 }
 
 void Startup::onFirstShown()
 {
     m_data->config().writePrdir(m_programDir);
     m_window->bookState().clear();
-    m_todayTasks->run(ui::services().today());
+    m_diary->tasks().run(diary::Period::Today, ui::services().today());
     emit ready();
 }
 

@@ -12,10 +12,14 @@ namespace data {
 class DataModule;
 }
 
+namespace diary {
+class DiaryDialogs;
+class TaskCheck;
+} // namespace diary
+
 namespace app {
 
 class MainWindow;
-class TodayTasksCheck;
 
 // Brings the program up in its program directory: the data module with every table (made when
 // missing), the error handler, the main window; and, once the window is on screen, records the
@@ -33,7 +37,7 @@ public:
     data::DataModule& data() { return *m_data; }
     MainWindow& mainWindow() { return *m_window; }
     ErrorHandler& errorHandler() { return m_errors; }
-    TodayTasksCheck& todayTasks() { return *m_todayTasks; }
+    diary::TaskCheck& todayTasks();
 
 signals:
     // The first-show steps are done (the window is up and today's tasks were looked at).
@@ -49,8 +53,8 @@ private:
     ui::ServicesRuleHost m_ruleHost;
     ErrorHandler m_errors;
     std::unique_ptr<data::DataModule> m_data;
-    std::unique_ptr<TodayTasksCheck> m_todayTasks;
     std::unique_ptr<MainWindow> m_window;
+    diary::DiaryDialogs* m_diary = nullptr; // owned by the main window
 };
 
 } // namespace app

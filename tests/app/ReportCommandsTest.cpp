@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "diary/EntryViewDialog.h"
 #include "masterdata/ContactViewDialog.h"
 #include "reports/PreviewWindow.h"
 #include "ui/services/ScriptedServices.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -84,6 +86,43 @@ TEST_F(ReportCommandsTest, PartnerOverviewPrintsItsCard)
     m_startup->mainWindow().commands().open(QStringLiteral("TForm49"));
     EXPECT_EQ(previewTitle, QStringLiteral("Tárolt partner adat"));
     EXPECT_FALSE(partners.filtered());
+}
+
+// A diary entry reached from today's task list prints as its one-entry report.
+TEST_F(ReportCommandsTest, DiaryEntryViewPrintsItsEntry)
+{
+    dbf::Table& diary = m_startup->data().table("tbl_HInaplo");
+    ASSERT_TRUE(diary.append().isOk());
+    diary.setText("DAT", m_services.today().toString(QStringLiteral("yyyy.MM.dd")).toStdString());
+    diary.setText("TIME", "08:30");
+    diary.setText("SZOV", "Határidős válasz");
+    ASSERT_TRUE(diary.post().isOk());
+    QString previewTitle;
+    QTimer::singleShot(0, [&] {
+        QWidget* list = QApplication::activeModalWidget();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->objectName(), "TForm75");
+        QTimer::singleShot(0, [&] {
+            auto* view = qobject_cast<diary::EntryViewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(view->printButton()->isEnabled());
+            QTimer::singleShot(0, [&] {
+                auto* preview = qobject_cast<reports::PreviewWindow*>(QApplication::activeModalWidget());
+                ASSERT_NE(preview, nullptr);
+                previewTitle = preview->windowTitle();
+                preview->closeButton()->click();
+            });
+            view->printButton()->click();
+            view->accept();
+        });
+        auto* grid = list->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        ASSERT_NE(grid, nullptr);
+        emit grid->doubleClicked(grid->model()->index(0, 0));
+        list->hide();
+    });
+    m_startup->mainWindow().commands().open(QStringLiteral("TasksToday"));
+    EXPECT_EQ(previewTitle, QStringLiteral("Tárolt határidő napló bejegyzés"));
+    EXPECT_FALSE(diary.filtered());
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 #include "app/CommandMap.h"
 #include "app/MainWindow.h"
 #include "app/StatusPanels.h"
-#include "app/TodayTasksCheck.h"
 #include "data/Config.h"
 #include "data/DataModule.h"
+#include "diary/TaskCheck.h"
 #include "ui/services/ScriptedServices.h"
 
 #include <QDir>
@@ -85,8 +85,8 @@ TEST_F(StartupTest, TodaysPendingTasksAreListedWithTheDiaryFilteredAndItsFilterP
     ASSERT_TRUE(diary.setFilter("SZOV = 'Határidő'").isOk()); // left by a diary dialog, switched off
 
     int64_t listed = -1;
-    startup.todayTasks().setTaskList([&] { listed = diary.recordCount(); });
-    EXPECT_EQ(startup.todayTasks().run(m_services.today()), 2);
+    startup.todayTasks().setTaskList([&](const QString&) { listed = diary.recordCount(); });
+    EXPECT_EQ(startup.todayTasks().run(::diary::Period::Today, m_services.today()), 2);
     EXPECT_EQ(listed, 2);
     EXPECT_TRUE(boxes().isEmpty());
     EXPECT_EQ(diary.filter(), "SZOV = 'Határidő'");
