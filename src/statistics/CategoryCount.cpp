@@ -52,20 +52,28 @@ dbf::Result CategoryCount::count(const std::string& dir, const std::string& tabl
 dbf::Result CategoryCount::clearScratch(dbf::Table& scratch, const PackFailed& packFailed)
 {
     if (scratch.state() != dbf::TableState::Browse) scratch.cancel();
-    // Deleting row by row works on the shared table, so the old result is gone whatever the pack does.
-    while (scratch.recordCount() > 0) {
-        dbf::Result r = scratch.first();
-        if (r) r = scratch.remove();
-        if (!r) return r;
-    }
     if (auto r = scratch.close(); !r) return r;
-    dbf::Result packed = scratch.open(dbf::OpenMode::Exclusive);
-    if (packed) packed = scratch.pack();
-    if (!packed && packFailed) packFailed(packed);
+    // Emptying with the table to itself drops the rows and their space in one rewrite.
+    dbf::Result emptied = scratch.open(dbf::OpenMode::Exclusive);
+    if (emptied) emptied = scratch.empty();
+    if (!emptied && packFailed) packFailed(emptied);
     if (scratch.isOpen()) {
         if (auto r = scratch.close(); !r) return r;
     }
-    return scratch.open();
+    if (auto r = scratch.open(); !r) return r;
+    if (emptied) return {};
+    // Someone else holds the table: the old rows are deleted where they stand all the same, so the
+    // new result never mixes with the last one.
+    if (auto r = scratch.beginBatch(); !r) return r;
+    while (scratch.recordCount() > 0) {
+        dbf::Result r = scratch.first();
+        if (r) r = scratch.remove();
+        if (!r) {
+            scratch.rollbackBatch();
+            return r;
+        }
+    }
+    return scratch.commitBatch();
 }
 
 dbf::Result CategoryCount::run(dbf::Table& scratch, const std::string& dir, const std::string& table,
@@ -73,17 +81,25 @@ dbf::Result CategoryCount::run(dbf::Table& scratch, const std::string& dir, cons
                                const std::vector<CategoryRange>& ranges, const PackFailed& packFailed)
 {
     if (auto r = clearScratch(scratch, packFailed); !r) return r;
+    std::vector<int64_t> counts;
     for (const CategoryRange& range : ranges) {
         int64_t rows = 0;
-        dbf::Result r = count(dir, table, field, kind, range, rows);
-        if (r) r = scratch.append();
-        if (r) r = scratch.setText("SZOV", range.lower + " - " + range.upper);
-        if (r) r = scratch.setInteger("TAR", rows);
+        if (auto r = count(dir, table, field, kind, range, rows); !r) return r;
+        counts.push_back(rows);
+    }
+    // The rows of one result are stored together.
+    dbf::Result r = scratch.beginBatch();
+    for (size_t i = 0; r && i < ranges.size(); ++i) {
+        r = scratch.append();
+        if (r) r = scratch.setText("SZOV", ranges[i].lower + " - " + ranges[i].upper);
+        if (r) r = scratch.setInteger("TAR", counts[i]);
         if (r) r = scratch.post();
-        if (!r) {
-            if (scratch.state() != dbf::TableState::Browse) scratch.cancel();
-            return r;
-        }
+    }
+    if (r) r = scratch.commitBatch();
+    if (!r) {
+        if (scratch.state() != dbf::TableState::Browse) scratch.cancel();
+        scratch.rollbackBatch();
+        return r;
     }
     scratch.first();
     return {};

@@ -46,12 +46,13 @@ public:
     static dbf::Result count(const std::string& dir, const std::string& table, const std::string& field,
                              CategoryKind kind, const CategoryRange& range, int64_t& rows);
 
-    // Removes every row of the scratch table, then packs it. The rows are gone even when the pack
-    // fails (it needs the table to itself); packFailed hears of that and the table stays usable.
+    // Empties the scratch table and packs it (it needs the table to itself). When that fails,
+    // packFailed hears of it and the rows are deleted one by one instead, so they are gone all the
+    // same and the table stays usable.
     static dbf::Result clearScratch(dbf::Table& scratch, const PackFailed& packFailed);
 
     // clearScratch, then one scratch row per range in the order given. Stops at the first failure
-    // of a count or of storing its row.
+    // of a count (nothing is stored then) or of storing the rows.
     static dbf::Result run(dbf::Table& scratch, const std::string& dir, const std::string& table,
                            const std::string& field, CategoryKind kind,
                            const std::vector<CategoryRange>& ranges, const PackFailed& packFailed);

@@ -224,4 +224,25 @@ TEST_F(CategoryTest, RangesThatMatchNothingKeepTheirRowButRefuseTheShare)
     EXPECT_EQ(scratchRows(), QStringList{QStringLiteral("2011.01.01 - 2011.12.31 0")});
 }
 
+TEST_F(CategoryTest, AScratchTableHeldElsewhereIsToldAndStillHoldsOnlyTheNewResult)
+{
+    addRegistration(1, {{"ERKDAT", "2008.05.10"}});
+    dbf::Table& scratch = table("tbl_Stat_tmp");
+    ASSERT_TRUE(scratch.append().isOk());
+    ASSERT_TRUE(scratch.setText("SZOV", "earlier result").isOk());
+    ASSERT_TRUE(scratch.post().isOk());
+    // A second user of the file keeps it from being emptied and packed.
+    dbf::Table other;
+    ASSERT_TRUE(other.setFileName(scratch.fileName()).isOk());
+    ASSERT_TRUE(other.open().isOk());
+
+    auto& entry = typeRanges(member("TForm130"), {{{"2008.01.01", "2008.12.31"}}});
+    whenShown([](QWidget*) {});
+    EXPECT_TRUE(entry.compute());
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_TRUE(boxes().front().startsWith(QStringLiteral("Tmp_STAT: Hiba: DBIERR_")))
+        << boxes().front().toStdString();
+    EXPECT_EQ(scratchRows(), QStringList{QStringLiteral("2008.01.01 - 2008.12.31 1")});
+}
+
 } // namespace
