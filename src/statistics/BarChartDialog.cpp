@@ -38,7 +38,7 @@ void BarChartDialog::fill(const Content& content)
 {
     setWindowTitle(content.caption);
     m_totalLabel->setText(content.totalLabel);
-    m_total->setText(QString::number(content.total));
+    m_total->setText(ChartView::number(content.total));
     m_chart->showBars(content.title, tr("Előfordulás"), content.bars, QColor(Qt::red));
 }
 

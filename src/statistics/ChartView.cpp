@@ -60,6 +60,11 @@ void ChartView::clear()
     delete old;
 }
 
+QString ChartView::number(int64_t value)
+{
+    return hungarian().toString(qlonglong(value));
+}
+
 void ChartView::showPie(const QString& title, const std::vector<Item>& slices)
 {
     QChart* chart = newChart(title);

@@ -37,6 +37,9 @@ public:
                   const QColor& color);
     void clear();
 
+    // A whole number as the charts write it: Hungarian digit grouping ("12 345").
+    static QString number(int64_t value);
+
     QChartView* view() const { return m_view; }
 
 private:

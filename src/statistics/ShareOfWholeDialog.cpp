@@ -64,10 +64,10 @@ void ShareOfWholeDialog::fill(const ShareOfWhole& share)
     const int percent = share.percent();
     m_valueLabel->setText(share.valueLabel);
     m_value->setText(share.value);
-    m_count->setText(QString::number(share.count));
+    m_count->setText(ChartView::number(share.count));
     m_percent->setText(QString::number(percent));
     m_totalLabel->setText(share.totalLabel);
-    m_total->setText(QString::number(share.total));
+    m_total->setText(ChartView::number(share.total));
     m_chart->showPie(share.chartTitle, {{share.sliceLabel, percent, QColor(Qt::blue)},
                                         {tr("Egyéb"), 100 - percent, QColor(Qt::red)}});
 }

@@ -3,6 +3,7 @@
 #include "statistics/ChartView.h"
 #include "statistics/Distribution.h"
 #include "statistics/DistributionDialog.h"
+#include "statistics/ShareOfWhole.h"
 #include "statistics/ShareOfWholeDialog.h"
 
 #include <QApplication>
@@ -248,6 +249,22 @@ TEST_F(ShareTest, NoValueAtAllRefusesTheShare)
               QStringList{QStringLiteral("Egészhez viszonyítás: Az eljárás nem hajtható végre !!!")});
     EXPECT_FALSE(m_dialogs->share().isVisible());
     types().hide();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShareOfWholeDialogTest, LargeCountsAreWrittenTheHungarianWay)
+{
+    statistics::ShareOfWholeDialog dialog;
+    dialog.fill({QStringLiteral("Típus:"), QStringLiteral("Levél"), 37512,
+                 QStringLiteral("Összes típus (egész):"), 100000, QStringLiteral("Típus szerinti megoszlás"),
+                 QStringLiteral("Típus")});
+    const QString nbsp(QChar(0x00A0));
+    EXPECT_EQ(dialog.count()->text(), QStringLiteral("37") + nbsp + QStringLiteral("512"));
+    EXPECT_EQ(dialog.total()->text(), QStringLiteral("100") + nbsp + QStringLiteral("000"));
+    EXPECT_EQ(dialog.percent()->text(), QStringLiteral("38"));
 }
 
 } // namespace
