@@ -32,7 +32,6 @@ QLineEdit* newBound(CategoryKind kind, QWidget* parent, const QString& name)
         editor = new QLineEdit(parent);
         // Up to nine digits, none of them required: an untouched editor is blank.
         editor->setInputMask(QStringLiteral("000000000"));
-        editor->setAlignment(Qt::AlignRight);
     }
     editor->setObjectName(name);
     editor->setMinimumWidth(editor->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00")) + 24);
