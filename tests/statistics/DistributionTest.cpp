@@ -1,5 +1,6 @@
 #include "StatisticsFixture.h"
 
+#include "books/BookService.h"
 #include "statistics/ChartView.h"
 #include "statistics/Distribution.h"
 #include "statistics/DistributionDialog.h"
@@ -219,6 +220,24 @@ TEST_F(ShareTest, PercentagesRoundHalvesToEvenAndLeaveEmptyValuesOut)
     const std::vector<std::pair<QString, double>> threeSlices = {{QStringLiteral("Típus"), 38.0},
                                                                  {QStringLiteral("Egyéb"), 62.0}};
     EXPECT_EQ(three.slices, threeSlices);
+    types().hide();
+}
+
+TEST_F(ShareTest, ABookNamedWithAQuoteIsCountedAsItsOwnTable)
+{
+    books::BookService service(*m_data, {[](const QString&, bool) {}, [] {}});
+    const QString name = QStringLiteral("Bálint's 2009");
+    ASSERT_TRUE(service.create({name, QStringLiteral("B"), QStringLiteral("2009"), {}}));
+    ASSERT_TRUE(table("tbl_Iktkonyv").findKey(name.toStdString()));
+    ASSERT_TRUE(service.chooseCurrent());
+    m_services.clearRecord();
+    for (int main = 1; main <= 3; ++main)
+        addRegistration(main, {{"TIP", main == 1 ? "Levél" : "Kérelem"}});
+    types().show();
+    QApplication::processEvents();
+    EXPECT_EQ(types().counter()->text(), QStringLiteral("2"));
+    EXPECT_EQ(types().total(), 3);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
     types().hide();
 }
 
