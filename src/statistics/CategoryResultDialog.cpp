@@ -133,7 +133,7 @@ void CategoryResultDialog::showChart()
     for (int64_t row = 0, n = m_scratch.recordCount(); row < n; ++row) {
         const int64_t value =
             QString::fromStdString(m_scratch.textAt(m_scratch.recordAt(row), tar)).trimmed().toLongLong();
-        content.bars.push_back({QString::number(row + 1) + text(m_member.barLabel), value, QColor(Qt::red)});
+        content.bars.push_back({QString::number(row + 1) + text(m_member.barLabel), value, {}});
     }
     m_chart.showChart(content);
 }

@@ -23,7 +23,7 @@ public:
     {
         QString label;
         int64_t value = 0;
-        QColor color;
+        QColor color; // a slice's colour; bars take their series' colour
     };
 
     explicit ChartView(QWidget* parent = nullptr);
