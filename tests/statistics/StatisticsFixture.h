@@ -34,9 +34,9 @@ protected:
     void TearDown() override;
 
     dbf::Table& table(const char* name) { return m_data->table(name); }
-    // Appends a row with the given fields to a table object; a registration gets the number
-    // "ADO-<main>-0-2009" first (main from ISZ's place in the call order).
+    // Appends a row with the given fields to a table object; empty values are left unset.
     void addRow(const char* tableObject, Fields fields);
+    // Appends a registration numbered after main (see number()) with the given fields.
     void addRegistration(int main, Fields fields);
     static std::string number(int main);
     // Message boxes shown so far, "caption text" each.
