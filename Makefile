@@ -20,6 +20,7 @@ check: build
 
 bench: build
 	./bench/compare.sh $(BUILD)
+	./bench/statistics-compare.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

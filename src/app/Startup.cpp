@@ -18,6 +18,7 @@
 #include "reports/ReportRunner.h"
 #include "retrieval/RegistrationOverviewDialog.h"
 #include "retrieval/RetrievalDialogs.h"
+#include "statistics/StatisticsDialogs.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -134,6 +135,7 @@ void Startup::registerCommands()
         retrievalDialogs.overview().exec();
         retrievalDialogs.overview().setNavigationEnabled(true);
     });
+    statistics::registerCommands(*m_data, sink, m_window.get());
 }
 
 void Startup::onFirstShown()

@@ -1,0 +1,73 @@
+#include "CategoryRanges.h"
+
+#include "ui/DateText.h"
+
+#include <QCoreApplication>
+
+namespace statistics {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("statistics::CategoryRanges", text);
+}
+
+// An untouched date editor trims to ".  ." (four characters); a size editor to nothing.
+bool isGiven(CategoryKind kind, const QString& bound)
+{
+    return bound.trimmed().size() > (kind == CategoryKind::Date ? 4 : 0);
+}
+
+CategoryRanges::Outcome refused(const QString& message)
+{
+    CategoryRanges::Outcome outcome;
+    outcome.caption = tr("Hiba:");
+    outcome.message = message;
+    return outcome;
+}
+
+} // namespace
+
+CategoryRanges::Outcome CategoryRanges::check(CategoryKind kind, const std::vector<CategoryBounds>& rows)
+{
+    const bool dates = kind == CategoryKind::Date;
+    bool any = false;
+    for (const CategoryBounds& row : rows)
+        any = any || isGiven(kind, row.lower) || isGiven(kind, row.upper);
+    if (!any)
+        return refused(dates ? tr("Nincs megadva dátum kategória !!!") : tr("Nincs megadva kategória !!!"));
+
+    Outcome outcome;
+    for (const CategoryBounds& row : rows) {
+        const bool lowerGiven = isGiven(kind, row.lower);
+        const bool upperGiven = isGiven(kind, row.upper);
+        if (!lowerGiven && !upperGiven) continue;
+        if (!lowerGiven || !upperGiven)
+            return refused(dates ? tr("A dátum kategória alsó és felső értékét is meg kell adni !!!")
+                                 : tr("A kategória alsó és felső értékét is meg kell adni !!!"));
+        const QString lower = row.lower.trimmed();
+        const QString upper = row.upper.trimmed();
+        if (dates) {
+            for (const QString& bound : {lower, upper})
+                if (!ui::IsValidDateText(bound))
+                    return refused(tr("Hibás dátum formátum (helyes formátum: ÉÉÉÉ.HH.NN) !!!"));
+            // Date texts order as the dates they name.
+            if (lower > upper)
+                return refused(tr("A dátum kategória alsó értéke nem lehet nagyobb mint a felső érték !!!"));
+        } else {
+            bool lowerNumber = false;
+            bool upperNumber = false;
+            const qlonglong low = lower.toLongLong(&lowerNumber);
+            const qlonglong high = upper.toLongLong(&upperNumber);
+            if (!lowerNumber) return refused(tr("Hibás szám: %1 !!!").arg(lower));
+            if (!upperNumber) return refused(tr("Hibás szám: %1 !!!").arg(upper));
+            if (low > high)
+                return refused(tr("A kategória alsó értéke nem lehet nagyobb mint a felső érték !!!"));
+        }
+        outcome.ranges.push_back({lower.toStdString(), upper.toStdString()});
+    }
+    return outcome;
+}
+
+} // namespace statistics

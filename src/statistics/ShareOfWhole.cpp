@@ -1,0 +1,12 @@
+#include "ShareOfWhole.h"
+
+#include "ui/Percent.h"
+
+namespace statistics {
+
+int ShareOfWhole::percent() const
+{
+    return ui::percentDone(count, total);
+}
+
+} // namespace statistics
