@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "OverviewPrinting.h"
 #include "TodayTasksCheck.h"
+#include "addressbook/AddressBookDialogs.h"
 #include "archive/ArchiveDialogs.h"
 #include "archive/StorageAreaDialog.h"
 #include "books/BookDialogs.h"
@@ -115,6 +116,7 @@ void Startup::registerCommands()
         *m_data, [&reportRunner] { reportRunner.printBookCard(); },
         [&registry] { registry.open(QStringLiteral("TForm14")); }, m_window.get());
     bookViews->registerOpeners(sink);
+    addressbook::registerCommands(*m_data, reportRunner, sink, m_window.get());
     // After the dialogs whose filter buttons it connects.
     retrieval::RetrievalDialogs& retrievalDialogs =
         retrieval::registerCommands(*m_data, sink, m_window.get());
