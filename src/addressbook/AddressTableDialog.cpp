@@ -44,13 +44,13 @@ AddressTableDialog::AddressTableDialog(dbf::Table& entries, std::function<void()
     setObjectName(QStringLiteral("TForm238"));
     setWindowTitle(QCoreApplication::translate("masterdata", " Címtár megjelenítés - Táblázatos:"));
 
-    m_model = new ui::GridTableModel(m_table, columns(), false, this);
+    auto* model = new ui::GridTableModel(m_table, columns(), false, this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_model->attachView(m_grid);
+    model->attachView(m_grid);
 
     m_columnMenu = new QMenu(this);
     m_columnMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -66,9 +66,6 @@ AddressTableDialog::AddressTableDialog(dbf::Table& entries, std::function<void()
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_columnMenu->popup(m_grid->viewport()->mapToGlobal(at)); });
-    // A reload (a filter set, an entry added elsewhere) resets the grid's header and with it the
-    // hidden columns; the menu holds the user's choice and puts it back.
-    connect(m_model, &QAbstractItemModel::modelReset, this, &AddressTableDialog::applyColumnChoices);
 
     m_navigator = new ui::RecordNavigator(this);
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
@@ -114,7 +111,6 @@ void AddressTableDialog::showEvent(QShowEvent* event)
     if (m_table.tag() != "NEV") m_table.setTag("NEV");
     m_counter->setTable(&m_table);
     m_navigator->updateButtons();
-    applyColumnChoices();
     if (!m_fitted) fitWidth();
     QDialog::showEvent(event);
 }

@@ -15,7 +15,6 @@ class Table;
 }
 
 namespace ui {
-class GridTableModel;
 class RecordCounter;
 class RecordNavigator;
 } // namespace ui
@@ -49,7 +48,6 @@ private:
     void fitWidth();
 
     dbf::Table& m_table;
-    ui::GridTableModel* m_model;
     QTableView* m_grid;
     QMenu* m_columnMenu;
     std::vector<QAction*> m_columnActions;

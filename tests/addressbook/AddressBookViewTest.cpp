@@ -110,6 +110,33 @@ TEST_F(AddressBookViewTest, TheScratchTableIsEmptiedAlsoWhenShowingTheCardFails)
     EXPECT_EQ(scratch().physicalCount(), 0);
 }
 
+TEST_F(AddressBookViewTest, AScratchTableInUseElsewhereIsReportedAndEmptiedByTheNextPrint)
+{
+    auto* card = dialog<masterdata::ContactViewDialog>("TForm236");
+    const auto print = [&] {
+        open(QStringLiteral("TForm236"), [&](QWidget*) { card->printButton()->click(); });
+    };
+    {
+        // Another program reading the scratch table keeps it from being emptied.
+        dbf::Table reader(m_data->fileSystem());
+        ASSERT_TRUE(reader.setFileName(m_data->path("Cimtar_Tmp.DBF")).isOk());
+        ASSERT_TRUE(reader.open().isOk());
+        print();
+    }
+    EXPECT_EQ(boxes(), QStringList{"Tmp_Cimtar:|Hiba: DBIERR_FILELOCKED !!!"});
+    EXPECT_TRUE(scratch().isOpen());
+    EXPECT_EQ(scratch().physicalCount(), 1);
+
+    ASSERT_TRUE(entries().next().isOk());
+    print();
+    ASSERT_EQ(m_shown.size(), 2);
+    EXPECT_TRUE(m_shown.at(1).front().contains(QStringLiteral("Béta Bt.")));
+    EXPECT_FALSE(m_shown.at(1).front().contains(QStringLiteral("Alfa Kft.")));
+    EXPECT_EQ(scratch().physicalCount(), 0);
+    EXPECT_EQ(boxes(), QStringList{"Tmp_Cimtar:|Hiba: DBIERR_FILELOCKED !!!"})
+        << "the second print went through";
+}
+
 TEST_F(AddressBookViewTest, TheCardViewOpensAddressesOnADoubleClick)
 {
     auto* card = dialog<masterdata::ContactViewDialog>("TForm236");
@@ -148,11 +175,13 @@ TEST_F(AddressBookViewTest, TableViewKeepsHiddenColumnsForTheRunAndShowsTheCardO
         view->columnAction(7)->trigger();
         EXPECT_TRUE(grid->isColumnHidden(1));
         EXPECT_TRUE(grid->isColumnHidden(7));
+        // A filter set while the grid shows reloads it; the choices stay.
+        ASSERT_TRUE(entries().setFilter("TELEP = 'Szeged'").isOk());
+        ASSERT_TRUE(entries().setFiltered(true).isOk());
+        EXPECT_EQ(grid->model()->rowCount(), 2);
+        EXPECT_TRUE(grid->isColumnHidden(1));
     });
 
-    // A filter set meanwhile reloads the grid; the choices stay.
-    ASSERT_TRUE(entries().setFilter("TELEP = 'Szeged'").isOk());
-    ASSERT_TRUE(entries().setFiltered(true).isOk());
     auto* card = dialog<masterdata::ContactViewDialog>("TForm236");
     open(QStringLiteral("TForm238"), [&](QWidget*) {
         EXPECT_EQ(grid->model()->rowCount(), 2);
