@@ -89,8 +89,8 @@ ContactViewDialog::ContactViewDialog(data::DataModule& data, const Kind& kind, Q
 
     auto* layout = new QVBoxLayout(this);
     if (!m_deletes) {
-        // Printing and filtering are offered here once the card report and the filters exist;
-        // until then the buttons show where they will be, inactive.
+        // Printing and filtering belong to the reports and the filters, which enable the buttons
+        // when they connect them; until then the buttons show where they will be, inactive.
         m_print = new QToolButton(this);
         m_print->setObjectName(QStringLiteral("ToolButton1"));
         m_print->setText(tr("Nyomtatás"));
