@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "MainWindow.h"
 #include "OverviewPrinting.h"
+#include "addressbook/AddressBookDialogs.h"
 #include "archive/ArchiveDialogs.h"
 #include "archive/StorageAreaDialog.h"
 #include "books/BookDialogs.h"
@@ -125,6 +126,7 @@ void Startup::registerCommands()
     m_diary->setPrinter([&reportRunner](const QHash<QString, QString>& values) {
         reportRunner.printLabel(QStringLiteral("TQuickReport76"), values);
     });
+    addressbook::registerCommands(*m_data, reportRunner, sink, m_window.get());
     // After the dialogs whose filter buttons it connects.
     retrieval::RetrievalDialogs& retrievalDialogs =
         retrieval::registerCommands(*m_data, sink, m_window.get());

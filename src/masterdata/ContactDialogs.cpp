@@ -1,14 +1,14 @@
 #include "ContactDialogs.h"
 
+#include "ContactAddDialog.h"
 #include "ContactDeleteAll.h"
 #include "ContactFinderDialog.h"
+#include "ContactModifyDialog.h"
+#include "ContactRenameDialog.h"
 #include "ContactViewDialog.h"
 #include "OfficerAddDialog.h"
 #include "OfficerModifyDialog.h"
 #include "OfficerRenameDialog.h"
-#include "PartnerAddDialog.h"
-#include "PartnerModifyDialog.h"
-#include "PartnerRenameDialog.h"
 
 #include "data/DataModule.h"
 
@@ -18,10 +18,10 @@ namespace masterdata {
 
 ContactDialogs::ContactDialogs(data::DataModule& data, QWidget* parent) : QObject(parent), m_data(data)
 {
-    m_partnerAdd = new PartnerAddDialog(data, parent);
-    m_partnerRename = new PartnerRenameDialog(data.table("tbl_T_Partner"), parent);
-    m_partnerModify = new PartnerModifyDialog(
-        data, [this] { m_partnerRename->exec(); }, parent);
+    m_partnerAdd = new ContactAddDialog(data, ContactAddDialog::partners(), parent);
+    m_partnerRename = new ContactRenameDialog(data, ContactRenameDialog::partners(), parent);
+    m_partnerModify = new ContactModifyDialog(
+        data, ContactModifyDialog::partners(), [this] { m_partnerRename->exec(); }, parent);
     m_partnerDelete = new ContactViewDialog(data, ContactViewDialog::partnerDelete(), parent);
     m_partnerOverview = new ContactViewDialog(data, ContactViewDialog::partnerOverview(), parent);
     m_partnerFinder = new ContactFinderDialog(

@@ -10,15 +10,15 @@ class DataModule;
 
 namespace masterdata {
 
+class ContactAddDialog;
 class ContactDeleteAll;
 class ContactFinderDialog;
+class ContactModifyDialog;
+class ContactRenameDialog;
 class ContactViewDialog;
 class OfficerAddDialog;
 class OfficerModifyDialog;
 class OfficerRenameDialog;
-class PartnerAddDialog;
-class PartnerModifyDialog;
-class PartnerRenameDialog;
 
 // The partner and partner officer dialogs, made once and kept for the whole run.
 class ContactDialogs : public QObject
@@ -34,9 +34,9 @@ public:
     // "TForm51", "TForm52", "OfficerDeleteAll".
     void registerOpeners(const OpenerSink& sink);
 
-    PartnerAddDialog& partnerAdd() { return *m_partnerAdd; }
-    PartnerModifyDialog& partnerModify() { return *m_partnerModify; }
-    PartnerRenameDialog& partnerRename() { return *m_partnerRename; }
+    ContactAddDialog& partnerAdd() { return *m_partnerAdd; }
+    ContactModifyDialog& partnerModify() { return *m_partnerModify; }
+    ContactRenameDialog& partnerRename() { return *m_partnerRename; }
     ContactViewDialog& partnerDelete() { return *m_partnerDelete; }
     ContactViewDialog& partnerOverview() { return *m_partnerOverview; }
     ContactFinderDialog& partnerFinder() { return *m_partnerFinder; }
@@ -49,9 +49,9 @@ public:
 
 private:
     data::DataModule& m_data;
-    PartnerAddDialog* m_partnerAdd;
-    PartnerRenameDialog* m_partnerRename;
-    PartnerModifyDialog* m_partnerModify;
+    ContactAddDialog* m_partnerAdd;
+    ContactRenameDialog* m_partnerRename;
+    ContactModifyDialog* m_partnerModify;
     ContactViewDialog* m_partnerDelete;
     ContactViewDialog* m_partnerOverview;
     ContactFinderDialog* m_partnerFinder;

@@ -9,7 +9,7 @@ const std::vector<ContactField>& partnerFields()
     using K = ContactField::Kind;
     static const std::vector<ContactField> fields = {
         {"NEV", QT_TRANSLATE_NOOP("masterdata", "Név"), 35},
-        {"PTIP", QT_TRANSLATE_NOOP("masterdata", "Típus"), 20, K::Choice},
+        {"PTIP", QT_TRANSLATE_NOOP("masterdata", "Típus"), 20, K::Choice, partnerTypes},
         {"IRSZ", QT_TRANSLATE_NOOP("masterdata", "Ir. szám"), 4},
         {"TELEP", QT_TRANSLATE_NOOP("masterdata", "Település"), 38},
         {"UTCA", QT_TRANSLATE_NOOP("masterdata", "Utca"), 20},

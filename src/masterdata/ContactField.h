@@ -6,15 +6,16 @@
 
 namespace masterdata {
 
-// One field of a partner or partner officer record as the record dialogs show it: the field, its
-// label (untranslated, context "masterdata") and the most characters the add dialog accepts.
+// One field of a contact record (partner, partner officer, address-book entry) as the record dialogs
+// show it: the field, its label (untranslated, context "masterdata"), the most characters the add
+// dialog accepts and, for a choice, the usual values the add dialog offers.
 struct ContactField
 {
     enum class Kind
     {
         Line,
         Memo,
-        // Free text with a list of usual values offered beside it (the partner type).
+        // Free text with a list of usual values offered beside it (the partner or entry type).
         Choice,
         // One of the partner names (the officer's partner).
         Partner
@@ -24,6 +25,7 @@ struct ContactField
     const char* label;
     int maxLength = 0;
     Kind kind = Kind::Line;
+    QStringList (*choices)() = nullptr; // Choice: the values offered, in their order
 };
 
 // The partner record's fields in the order the dialogs show them.

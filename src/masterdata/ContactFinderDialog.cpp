@@ -29,7 +29,10 @@ ContactFinderDialog::Kind ContactFinderDialog::partners()
              {"OMEGN", QT_TRANSLATE_NOOP("masterdata", "Ország")},
              {"TELEP", QT_TRANSLATE_NOOP("masterdata", "Település")},
              {"TEL", QT_TRANSLATE_NOOP("masterdata", "Telefon")}},
-            QT_TRANSLATE_NOOP("masterdata", "Kiválasztott partner adatainak megtekintése !")};
+            QT_TRANSLATE_NOOP("masterdata", "Kiválasztott partner adatainak megtekintése !"),
+            QT_TRANSLATE_NOOP("masterdata", "Partner:"),
+            35,
+            QT_TRANSLATE_NOOP("masterdata", "Partner keresés:")};
 }
 
 ContactFinderDialog::Kind ContactFinderDialog::officers()
@@ -43,19 +46,22 @@ ContactFinderDialog::Kind ContactFinderDialog::officers()
              {"TEL", QT_TRANSLATE_NOOP("masterdata", "Telefon")},
              {"FAX", QT_TRANSLATE_NOOP("masterdata", "Fax")},
              {"EMAIL", QT_TRANSLATE_NOOP("masterdata", "E-mail")}},
-            QT_TRANSLATE_NOOP("masterdata", "Kiválasztott ügyintéző adatainak megtekintése !")};
+            QT_TRANSLATE_NOOP("masterdata", "Kiválasztott ügyintéző adatainak megtekintése !"),
+            QT_TRANSLATE_NOOP("masterdata", "Partner:"),
+            35,
+            QT_TRANSLATE_NOOP("masterdata", "Partner keresés:")};
 }
 
 ContactFinderDialog::ContactFinderDialog(data::DataModule& data, const Kind& kind,
                                          std::function<void()> openOverview, QWidget* parent)
-    : QDialog(parent), m_table(data.table(kind.tableObject))
+    : QDialog(parent), m_kind(kind), m_table(data.table(kind.tableObject))
 {
     setObjectName(QLatin1String(kind.objectName));
     setWindowTitle(QCoreApplication::translate("masterdata", kind.caption));
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("Edit1"));
-    m_search->setMaxLength(35);
+    m_search->setMaxLength(kind.searchLength);
     ui::EnterMovesFocus::install({m_search});
     auto* model = new ui::GridTableModel(m_table, kind.columns, false, this);
     m_grid = new QTableView(this);
@@ -67,14 +73,14 @@ ContactFinderDialog::ContactFinderDialog(data::DataModule& data, const Kind& kin
 
     m_view = new QPushButton(tr("Megtekint"), this);
     m_view->setObjectName(QStringLiteral("BitBtn2"));
-    m_view->setToolTip(QCoreApplication::translate("masterdata", kind.viewHint));
+    if (kind.viewHint) m_view->setToolTip(QCoreApplication::translate("masterdata", kind.viewHint));
     auto* finish = new QPushButton(tr("Befejezés"), this);
     finish->setObjectName(QStringLiteral("BitBtn1"));
     for (QPushButton* b : {m_view, finish})
         b->setAutoDefault(false);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(tr("Partner:"), this));
+    top->addWidget(new QLabel(QCoreApplication::translate("masterdata", kind.searchLabel), this));
     top->addWidget(m_search);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_view);
@@ -104,7 +110,8 @@ void ContactFinderDialog::showEvent(QShowEvent* event)
 void ContactFinderDialog::find(const QString& typed)
 {
     if (m_table.tag() != "NEV" && !m_table.setTag("NEV")) {
-        ui::services().message(tr("Partner keresés:"), tr("Hiba történt !!!"));
+        ui::services().message(QCoreApplication::translate("masterdata", m_kind.errorCaption),
+                               tr("Hiba történt !!!"));
         return;
     }
     m_table.findNearest(typed.toStdString());

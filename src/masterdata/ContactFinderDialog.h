@@ -21,9 +21,9 @@ class Table;
 
 namespace masterdata {
 
-// Finds a partner or officer by name as the user types: every change of the search text moves the
-// shared table's cursor to the first record whose name is not less than the text. The finder shows
-// the whole table: it switches the table's filter off and leaves the filter text for the filter
+// Finds a contact (partner, officer, address-book entry) by name as the user types: every change of the
+// search text moves the shared table's cursor to the first record whose name is not less than the text. The
+// finder shows the whole table: it switches the table's filter off and leaves the filter text for the filter
 // dialog to switch on again. "Megtekint" or a double click shows the record found in the overview.
 class ContactFinderDialog : public QDialog
 {
@@ -36,7 +36,10 @@ public:
         const char* caption; // context "masterdata"
         const char* tableObject;
         std::vector<ui::GridColumn> columns;
-        const char* viewHint; // the hint of "Megtekint"
+        const char* viewHint;     // the hint of "Megtekint"; none when null
+        const char* searchLabel;  // beside the search box
+        int searchLength;         // the most characters the search box takes
+        const char* errorCaption; // a failed search
     };
     static Kind partners();
     static Kind officers();
@@ -54,6 +57,7 @@ protected:
 private:
     void find(const QString& typed);
 
+    Kind m_kind;
     dbf::Table& m_table;
     QLineEdit* m_search;
     QTableView* m_grid;

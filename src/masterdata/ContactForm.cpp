@@ -35,7 +35,7 @@ ContactForm::ContactForm(const std::vector<ContactField>& fields, Mode mode, dbf
         } else if (f.kind == ContactField::Kind::Choice && mode == Mode::Entry) {
             m_choice = new QComboBox(this);
             m_choice->setEditable(true);
-            m_choice->addItems(partnerTypes());
+            if (f.choices) m_choice->addItems(f.choices());
             m_choice->setCurrentIndex(-1);
             m_choice->lineEdit()->setMaxLength(f.maxLength);
             m_lines.insert(name, m_choice->lineEdit());

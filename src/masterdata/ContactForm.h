@@ -22,9 +22,9 @@ class LookupCombo;
 
 namespace masterdata {
 
-// The labelled editors of a partner or officer record, one per field, shared by the add, modify,
-// delete and overview dialogs so that each shows the same fields under the same labels. Enter in a
-// line moves the focus to the next field.
+// The labelled editors of a contact record (partner, officer, address-book entry), one per field,
+// shared by the add, modify, delete and overview dialogs so that each shows the same fields under the same
+// labels. Enter in a line moves the focus to the next field.
 class ContactForm : public QWidget
 {
     Q_OBJECT
@@ -32,8 +32,8 @@ class ContactForm : public QWidget
 public:
     enum class Mode
     {
-        // Unbound input: the partner type offers its usual values, the officer's partner is chosen
-        // from the partner names.
+        // Unbound input: a choice offers its usual values, the officer's partner is chosen from the
+        // partner names.
         Entry,
         // Bound to the current record and editable; the type is plain text.
         Edit,

@@ -61,7 +61,8 @@ ContactViewDialog::Kind ContactViewDialog::officerOverview()
 }
 
 ContactViewDialog::ContactViewDialog(data::DataModule& data, const Kind& kind, QWidget* parent)
-    : QDialog(parent), m_data(data), m_table(data.table(kind.tableObject)), m_deletes(kind.deletes)
+    : QDialog(parent), m_data(data), m_table(data.table(kind.tableObject)), m_deletes(kind.deletes),
+      m_doubleClickOpens(kind.doubleClickOpens)
 {
     setObjectName(QLatin1String(kind.objectName));
     setWindowTitle(QCoreApplication::translate("masterdata", kind.caption));
@@ -71,7 +72,7 @@ ContactViewDialog::ContactViewDialog(data::DataModule& data, const Kind& kind, Q
     m_binder->setAutoEdit(false);
     m_form->bind(*m_binder);
     m_email = m_form->line(QStringLiteral("EMAIL"));
-    m_internet = m_form->line(QStringLiteral("INTERNET"));
+    m_internet = m_form->line(QLatin1String(kind.webField));
 
     m_navigator = new ui::RecordNavigator(this);
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
@@ -88,8 +89,8 @@ ContactViewDialog::ContactViewDialog(data::DataModule& data, const Kind& kind, Q
 
     auto* layout = new QVBoxLayout(this);
     if (!m_deletes) {
-        // Printing and filtering are offered here once the card report and the filters exist;
-        // until then the buttons show where they will be, inactive.
+        // Printing and filtering belong to the reports and the filters, which enable the buttons
+        // when they connect them; until then the buttons show where they will be, inactive.
         m_print = new QToolButton(this);
         m_print->setObjectName(QStringLiteral("ToolButton1"));
         m_print->setText(tr("Nyomtatás"));
@@ -179,8 +180,8 @@ void ContactViewDialog::showNameDay()
 
 bool ContactViewDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const QEvent::Type opens = m_doubleClickOpens ? QEvent::MouseButtonDblClick : QEvent::MouseButtonRelease;
+    if (event->type() == opens && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == m_email) openEmail();
         if (watched == m_internet) openInternet();
     }

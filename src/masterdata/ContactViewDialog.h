@@ -28,11 +28,11 @@ namespace masterdata {
 class ContactForm;
 class OfficerNameDayLine;
 
-// A partner or officer record shown read-only with a navigator: the delete dialogs (the navigator
-// deletes; the table rules ask first and keep the counter current) and the overviews (the e-mail
-// and Internet fields open the desktop's handler; printing and filtering come from the reports and
-// filters). The officer dialogs add the name-day line, whose meaning the officer table's rules
-// keep current on every move.
+// A contact record (partner, officer, address-book entry) shown read-only with a navigator: the
+// delete dialogs (the navigator deletes; the table rules ask first and keep the counter current) and
+// the overviews (the e-mail and web address fields open the desktop's handler; printing and
+// filtering come from the reports and filters). The officer dialogs add the name-day line, whose
+// meaning the officer table's rules keep current on every move.
 class ContactViewDialog : public QDialog
 {
     Q_OBJECT
@@ -46,6 +46,9 @@ public:
         const std::vector<ContactField>& fields;
         bool deletes; // the delete dialog; otherwise the overview
         bool officer; // shows the name-day line
+        const char* webField = "INTERNET";
+        // The overview opens the e-mail and web addresses on a double click rather than a click.
+        bool doubleClickOpens = false;
     };
     static Kind partnerDelete();
     static Kind partnerOverview();
@@ -75,6 +78,7 @@ private:
     data::DataModule& m_data;
     dbf::Table& m_table;
     bool m_deletes;
+    bool m_doubleClickOpens;
     ContactForm* m_form;
     ui::FieldBinder* m_binder;
     ui::RecordNavigator* m_navigator;

@@ -192,6 +192,20 @@ Block bookBlock(bool card)
     };
 }
 
+// ---- address book ------------------------------------------------------------------------------
+
+Block addressBlock()
+{
+    return {
+        line({L(T("Név:")), F("NEV", 22), L(T("Típus:"), 120), F("TIP", 136)}),
+        line({L(T("Ir. szám:")), F("IRSZ", 22), L(T("Település:"), 40), F("TELEP", 60)}),
+        line({L(T("Utca:")), F("UTCA", 22), L(T("Ház szám:"), 100), F("HAZSZ", 120)}),
+        line({L(T("Telefon:")), F("TEL", 22), L(T("Fax:"), 100), F("FAX", 120)}),
+        line({L(T("E-mail:")), F("EMAIL", 22)}),
+        line({L(T("Internet:")), F("WWW", 22)}),
+    };
+}
+
 // ---- label reports -----------------------------------------------------------------------------
 
 Block diaryEntryBlock()
@@ -309,6 +323,9 @@ QHash<QString, ReportDescription> build()
     add("TQuickReport53", single(T("Tárolt partner ügyintéző adat"), officerCardBlock()));
     add("TQuickReport56", single(T("Tárolt iktató könyv adat"), bookBlock(true)));
     add("TQuickReport65", single(T("Tárolt iktatás adatai"), registrationBlock(Level::Full)));
+
+    add("TQuickReport235", list(T("Címtár adatok listája"), addressBlock()));
+    add("TQuickReport237", single(T("Tárolt címtár adat"), addressBlock()));
 
     add("TQuickReport76", single(T("Tárolt határidő napló bejegyzés"), diaryEntryBlock()));
     ReportDescription dataFiles = single(T("Információk az adatállományokról"), dataFileBlock());

@@ -13,7 +13,8 @@ namespace reports {
 //   "TQuickReport116" (data-file information): SUBTITLE, NAME; DATFILE, DATSIZE, DATMOD; IDXFILE,
 //     IDXSIZE; MEMOFILE, MEMOSIZE; STORED, DELETED, AVAILABLE; the totals TDATFILES, TDATSIZE,
 //     TIDXFILES, TIDXSIZE, TMEMOFILES, TMEMOSIZE, TSTORED, TDELETED, TAVAILABLE.
-// The officer card prints the meaning of the officer's given name from the value MEANING.
+// The officer card prints the meaning of the officer's given name from the value MEANING. The
+// address-book card ("TQuickReport237") reads the scratch table the card view fills.
 class ReportCatalogue
 {
 public:

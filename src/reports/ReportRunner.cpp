@@ -44,6 +44,7 @@ const TableList tableLists[] = {
     {"TQuickReport88", "tbl_T_Partner", T("Üres a partner törzs adattábla !!!")},
     {"TQuickReport89", "tbl_T_Partner_Ui", T("Üres a partner ügyintéző törzs adattábla !!!")},
     {"TQuickReport90", "tbl_Iktkonyv", T("Nincs létrehozott iktató könyv !!!")},
+    {"TQuickReport235", "tbl_Cimtar", T("Üres a címtár adattábla !!!")},
 };
 
 const char* const registrationLists[] = {"TQuickReport92", "TQuickReport93", "TQuickReport91"};

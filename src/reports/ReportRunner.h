@@ -37,8 +37,8 @@ public:
     ReportRunner(data::DataModule& data, QWidget* parent);
     ~ReportRunner() override;
 
-    // The lists ("TQuickReport77" … "TQuickReport93", "TQuickReport146" … "TQuickReport148") and
-    // "PrinterSetup".
+    // The lists ("TQuickReport77" … "TQuickReport93", "TQuickReport146" … "TQuickReport148", the
+    // address list "TQuickReport235") and "PrinterSetup".
     void registerOpeners(const OpenerSink& sink);
 
     // A list by its report name, after its checks; false when a check refused it (the user was told).

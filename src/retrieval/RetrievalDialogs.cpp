@@ -81,6 +81,7 @@ void RetrievalDialogs::connectOtherDialogs(QWidget* mainWindow)
     };
     wire("TForm49", FilterKind::partners());
     wire("TForm52", FilterKind::officers());
+    wire("TForm236", FilterKind::addressBook());
 
     // The predecessor choice narrows its list with the registration filter; it puts the filter it
     // found back when it closes.

@@ -42,7 +42,8 @@ public:
     // the overview "TForm58"; storno "TForm36"; modification "TForm150".
     void registerOpeners(const OpenerSink& sink);
     // Gives the "Szűrés" buttons of dialogs made elsewhere (found among the main window's children:
-    // the predecessor choice, the partner and officer overviews) their filter.
+    // the predecessor choice, the partner and officer overviews, the address-book card view) their
+    // filter.
     void connectOtherDialogs(QWidget* mainWindow);
 
     // null for a filter whose table the program does not have.

@@ -51,13 +51,12 @@ TEST_F(ReportCommandsTest, EveryReportCommandIsWired)
     int reports = 0;
     for (const app::Command& command : app::CommandMap::commands()) {
         const QString target = QLatin1String(command.target);
-        if (target == QLatin1String("TQuickReport235")) continue; // the address book's, not yet there
         if (target.startsWith(QLatin1String("TQuickReport"))) {
             ++reports;
             EXPECT_TRUE(registry.contains(target)) << command.target;
         }
     }
-    EXPECT_EQ(reports, 19);
+    EXPECT_EQ(reports, 20);
     for (const char* target : {"PrinterSetup", "TForm54", "TForm55", "TForm117"})
         EXPECT_TRUE(registry.contains(QLatin1String(target))) << target;
 }

@@ -1,14 +1,14 @@
 #include "MasterDataFixture.h"
 
 #include "dbf/Table.h"
+#include "masterdata/ContactAddDialog.h"
 #include "masterdata/ContactFinderDialog.h"
 #include "masterdata/ContactForm.h"
+#include "masterdata/ContactModifyDialog.h"
+#include "masterdata/ContactRenameDialog.h"
 #include "masterdata/ContactViewDialog.h"
 #include "masterdata/OfficerAddDialog.h"
 #include "masterdata/OfficerRenameDialog.h"
-#include "masterdata/PartnerAddDialog.h"
-#include "masterdata/PartnerModifyDialog.h"
-#include "masterdata/PartnerRenameDialog.h"
 #include "masterdata/ReferenceFinderDialog.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(PartnerTest, AddRefusesBlankAndStoredNamesAndKeepsWhatWasTyped)
 {
-    auto* add = dialog<masterdata::PartnerAddDialog>("TForm18");
+    auto* add = dialog<masterdata::ContactAddDialog>("TForm18");
     ASSERT_NE(add, nullptr);
     masterdata::ContactForm* form = add->form();
     open(QStringLiteral("TForm18"), [&](QWidget*) {
@@ -156,7 +156,7 @@ TEST_F(PartnerTest, EnterMovesOnInTheRenameAndFinderDialogs)
 
 TEST_F(PartnerTest, AddLooksUpSettlementAreaCodeAndCountry)
 {
-    auto* add = dialog<masterdata::PartnerAddDialog>("TForm18");
+    auto* add = dialog<masterdata::ContactAddDialog>("TForm18");
     masterdata::ContactForm* form = add->form();
     open(QStringLiteral("TForm18"), [&](QWidget*) {
         form->setText("TEL", "555-1234");
@@ -188,7 +188,7 @@ TEST_F(PartnerTest, AddLooksUpSettlementAreaCodeAndCountry)
 TEST_F(PartnerTest, ModifyLookupKeepsTelephoneAndFinishStoresThePendingChange)
 {
     addPartner("Alfa Kft.", "555-1234");
-    auto* modify = dialog<masterdata::PartnerModifyDialog>("TForm19");
+    auto* modify = dialog<masterdata::ContactModifyDialog>("TForm19");
     ASSERT_NE(modify, nullptr);
     open(QStringLiteral("TForm19"), [&](QWidget*) {
         masterdata::ContactForm* form = modify->form();
@@ -220,7 +220,7 @@ TEST_F(PartnerTest, RenameRefusesStoredNamesIncludingItsOwnAndStaysOnThePartner)
     ASSERT_TRUE(t.findKey("Béta"));
     const dbf::RecNo beta = t.recNo();
 
-    auto* rename = dialog<masterdata::PartnerRenameDialog>("TForm20");
+    auto* rename = dialog<masterdata::ContactRenameDialog>("TForm20");
     open(QStringLiteral("TForm20"), [&](QWidget*) {
         EXPECT_EQ(rename->nameEdit()->text(), "Béta");
         rename->applyButton()->click();

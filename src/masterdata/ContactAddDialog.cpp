@@ -1,4 +1,4 @@
-#include "PartnerAddDialog.h"
+#include "ContactAddDialog.h"
 
 #include "ContactForm.h"
 #include "FilterSwitchOff.h"
@@ -9,6 +9,7 @@
 #include "ui/RecordCounter.h"
 #include "ui/services/Services.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,12 +19,33 @@
 
 namespace masterdata {
 
-PartnerAddDialog::PartnerAddDialog(data::DataModule& data, QWidget* parent)
-    : QDialog(parent), m_table(data.table("tbl_T_Partner")), m_lookup(data)
+namespace {
+
+QString translated(const char* text)
 {
-    setObjectName(QStringLiteral("TForm18"));
-    setWindowTitle(tr("Partner adatok felvétele:"));
-    m_form = new ContactForm(partnerFields(), ContactForm::Mode::Entry, nullptr, this);
+    return QCoreApplication::translate("masterdata", text);
+}
+
+} // namespace
+
+ContactAddDialog::Kind ContactAddDialog::partners()
+{
+    return {"TForm18",
+            QT_TRANSLATE_NOOP("masterdata", "Partner adatok felvétele:"),
+            QT_TRANSLATE_NOOP("masterdata", "Partner adatok felvétele:"),
+            "tbl_T_Partner",
+            partnerFields(),
+            QT_TRANSLATE_NOOP("masterdata", "Már szerepel ilyen nevű partner az adatállományban !!!"),
+            QT_TRANSLATE_NOOP("masterdata", "Partner adatok keresése:"),
+            true};
+}
+
+ContactAddDialog::ContactAddDialog(data::DataModule& data, const Kind& kind, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_table(data.table(kind.tableObject)), m_lookup(data)
+{
+    setObjectName(QLatin1String(kind.objectName));
+    setWindowTitle(translated(kind.caption));
+    m_form = new ContactForm(kind.fields, ContactForm::Mode::Entry, nullptr, this);
     m_counter = new ui::RecordCounter(this);
     m_counter->setTable(&m_table);
     m_store = new QPushButton(tr("Tárol"), this);
@@ -49,44 +71,45 @@ PartnerAddDialog::PartnerAddDialog(data::DataModule& data, QWidget* parent)
     layout->addLayout(counterRow);
     layout->addLayout(buttons);
 
-    connect(m_store, &QPushButton::clicked, this, &PartnerAddDialog::store);
-    connect(m_reset, &QPushButton::clicked, this, &PartnerAddDialog::reset);
+    connect(m_store, &QPushButton::clicked, this, &ContactAddDialog::store);
+    connect(m_reset, &QPushButton::clicked, this, &ContactAddDialog::reset);
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_form->line(QStringLiteral("IRSZ")), &QLineEdit::editingFinished, this,
-            &PartnerAddDialog::postalCodeLeft);
+            &ContactAddDialog::postalCodeLeft);
     connect(m_form->line(QStringLiteral("TELEP")), &QLineEdit::editingFinished, this,
-            &PartnerAddDialog::settlementLeft);
-    connect(m_form->line(QStringLiteral("OMEGN")), &QLineEdit::editingFinished, this,
-            &PartnerAddDialog::countryLeft);
+            &ContactAddDialog::settlementLeft);
+    if (kind.countries)
+        connect(m_form->line(QStringLiteral("OMEGN")), &QLineEdit::editingFinished, this,
+                &ContactAddDialog::countryLeft);
 }
 
-void PartnerAddDialog::showEvent(QShowEvent* event)
+void ContactAddDialog::showEvent(QShowEvent* event)
 {
     reset();
     QDialog::showEvent(event);
 }
 
-void PartnerAddDialog::reset()
+void ContactAddDialog::reset()
 {
     m_form->clear();
     m_counter->refresh();
 }
 
-void PartnerAddDialog::store()
+void ContactAddDialog::store()
 {
-    const QString caption = tr("Partner adatok felvétele:");
+    const QString caption = translated(m_kind.messageCaption);
     const QString name = m_form->text(QStringLiteral("NEV"));
     if (name.trimmed().isEmpty()) {
         ui::services().message(caption, tr("Név megadása kötelező !!!"));
         return;
     }
     if (nameTaken(name)) {
-        ui::services().message(caption, tr("Már szerepel ilyen nevű partner az adatállományban !!!"));
+        ui::services().message(caption, translated(m_kind.nameTaken));
         return;
     }
 
     dbf::Result r = m_table.append();
-    for (const ContactField& f : partnerFields()) {
+    for (const ContactField& f : m_kind.fields) {
         if (!r) break;
         r = m_table.setText(f.field, m_form->text(QLatin1String(f.field)).toStdString());
     }
@@ -100,25 +123,25 @@ void PartnerAddDialog::store()
     reset();
 }
 
-bool PartnerAddDialog::nameTaken(const QString& name)
+bool ContactAddDialog::nameTaken(const QString& name)
 {
-    // The name is the partner's identity, so partners a filter hides count too.
+    // The name is the record's identity, so records a filter hides count too.
     const FilterSwitchOff whole(m_table);
     if (!m_table.setTag("NEV")) {
-        ui::services().message(tr("Partner adatok keresése:"), tr("Hiba történt !!!"));
+        ui::services().message(translated(m_kind.searchCaption), tr("Hiba történt !!!"));
         return false;
     }
     return m_table.findKey(name.toStdString());
 }
 
-void PartnerAddDialog::takeSettlement(const PartnerAddressLookup::Settlement& hit)
+void ContactAddDialog::takeSettlement(const PartnerAddressLookup::Settlement& hit)
 {
     const QString prefix = PartnerAddressLookup::areaCodePrefix(hit.areaCode);
     m_form->setText(QStringLiteral("TEL"), prefix);
     m_form->setText(QStringLiteral("FAX"), prefix);
 }
 
-void PartnerAddDialog::postalCodeLeft()
+void ContactAddDialog::postalCodeLeft()
 {
     if (const auto hit = m_lookup.byPostalCode(m_form->text(QStringLiteral("IRSZ")))) {
         m_form->setText(QStringLiteral("TELEP"), hit->name);
@@ -126,7 +149,7 @@ void PartnerAddDialog::postalCodeLeft()
     }
 }
 
-void PartnerAddDialog::settlementLeft()
+void ContactAddDialog::settlementLeft()
 {
     if (const auto hit = m_lookup.bySettlement(m_form->text(QStringLiteral("TELEP")))) {
         m_form->setText(QStringLiteral("IRSZ"), hit->postalCode);
@@ -134,7 +157,7 @@ void PartnerAddDialog::settlementLeft()
     }
 }
 
-void PartnerAddDialog::countryLeft()
+void ContactAddDialog::countryLeft()
 {
     if (const auto hit = m_lookup.byCountryName(m_form->text(QStringLiteral("OMEGN")))) {
         m_form->setText(QStringLiteral("OKOD"), hit->code);

@@ -1,23 +1,30 @@
-#include "PartnerModifyDialog.h"
+#include "ContactModifyDialog.h"
 
 #include "ContactForm.h"
 
 #include "data/DataModule.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QToolButton>
 
 namespace masterdata {
 
-PartnerModifyDialog::PartnerModifyDialog(data::DataModule& data, std::function<void()> openRename,
-                                         QWidget* parent)
-    : ContactRecordEditor(data.table("tbl_T_Partner"),
-                          new ContactForm(partnerFields(), ContactForm::Mode::Edit, nullptr), parent),
+ContactModifyDialog::Kind ContactModifyDialog::partners()
+{
+    return {"TForm19", QT_TRANSLATE_NOOP("masterdata", "Partner adatok módosítása:"), "tbl_T_Partner",
+            partnerFields(), true};
+}
+
+ContactModifyDialog::ContactModifyDialog(data::DataModule& data, const Kind& kind,
+                                         std::function<void()> openRename, QWidget* parent)
+    : ContactRecordEditor(data.table(kind.tableObject),
+                          new ContactForm(kind.fields, ContactForm::Mode::Edit, nullptr), parent),
       m_lookup(data)
 {
-    setObjectName(QStringLiteral("TForm19"));
-    setWindowTitle(tr("Partner adatok módosítása:"));
+    setObjectName(QLatin1String(kind.objectName));
+    setWindowTitle(QCoreApplication::translate("masterdata", kind.caption));
     form()->setReadOnly(QStringLiteral("NEV"));
 
     m_rename = new QToolButton(this);
@@ -34,17 +41,18 @@ PartnerModifyDialog::PartnerModifyDialog(data::DataModule& data, std::function<v
             [this, postalCode] { settlementFound(m_lookup.byPostalCode(postalCode->text())); });
     connect(settlement, &QLineEdit::editingFinished, this,
             [this, settlement] { settlementFound(m_lookup.bySettlement(settlement->text())); });
-    connect(form()->line(QStringLiteral("OMEGN")), &QLineEdit::editingFinished, this,
-            &PartnerModifyDialog::countryLeft);
+    if (kind.countries)
+        connect(form()->line(QStringLiteral("OMEGN")), &QLineEdit::editingFinished, this,
+                &ContactModifyDialog::countryLeft);
 }
 
-void PartnerModifyDialog::settlementFound(const std::optional<PartnerAddressLookup::Settlement>& hit)
+void ContactModifyDialog::settlementFound(const std::optional<PartnerAddressLookup::Settlement>& hit)
 {
     if (!hit) return;
     if (setField("IRSZ", hit->postalCode)) setField("TELEP", hit->name);
 }
 
-void PartnerModifyDialog::countryLeft()
+void ContactModifyDialog::countryLeft()
 {
     if (const auto hit = m_lookup.byCountryName(form()->text(QStringLiteral("OMEGN"))))
         if (setField("OKOD", hit->code)) setField("OJEL", hit->sign);

@@ -1,12 +1,14 @@
-#include "PartnerRenameDialog.h"
+#include "ContactRenameDialog.h"
 
 #include "FilterSwitchOff.h"
 
+#include "data/DataModule.h"
 #include "dbf/Table.h"
 #include "ui/EnterMovesFocus.h"
 #include "ui/FieldFault.h"
 #include "ui/services/Services.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -15,11 +17,27 @@
 
 namespace masterdata {
 
-PartnerRenameDialog::PartnerRenameDialog(dbf::Table& partners, QWidget* parent)
-    : QDialog(parent), m_table(partners)
+namespace {
+
+QString translated(const char* text)
 {
-    setObjectName(QStringLiteral("TForm20"));
-    setWindowTitle(tr("Név módosítása:"));
+    return QCoreApplication::translate("masterdata", text);
+}
+
+} // namespace
+
+ContactRenameDialog::Kind ContactRenameDialog::partners()
+{
+    return {"TForm20", QT_TRANSLATE_NOOP("masterdata", "Név módosítása:"), "tbl_T_Partner",
+            QT_TRANSLATE_NOOP("masterdata", "Már szerepel ilyen nevű partneradat az adattáblában !!!"),
+            QT_TRANSLATE_NOOP("masterdata", "Partner adat módosítás:")};
+}
+
+ContactRenameDialog::ContactRenameDialog(data::DataModule& data, const Kind& kind, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_table(data.table(kind.tableObject))
+{
+    setObjectName(QLatin1String(kind.objectName));
+    setWindowTitle(translated(kind.caption));
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_name->setMaxLength(40);
@@ -44,45 +62,44 @@ PartnerRenameDialog::PartnerRenameDialog(dbf::Table& partners, QWidget* parent)
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    connect(m_apply, &QPushButton::clicked, this, &PartnerRenameDialog::apply);
+    connect(m_apply, &QPushButton::clicked, this, &ContactRenameDialog::apply);
     connect(m_reset, &QPushButton::clicked, this, [this] { m_name->setText(m_startName); });
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void PartnerRenameDialog::showEvent(QShowEvent* event)
+void ContactRenameDialog::showEvent(QShowEvent* event)
 {
     m_startName = QString::fromStdString(m_table.text("NEV"));
     m_name->setText(m_startName);
     QDialog::showEvent(event);
 }
 
-bool PartnerRenameDialog::findName(const QString& name)
+bool ContactRenameDialog::findName(const QString& name)
 {
     if (!m_table.setTag("NEV")) {
-        ui::services().message(tr("Partner adat módosítás:"), tr("Hiba történt !!!"));
+        ui::services().message(translated(m_kind.errorCaption), tr("Hiba történt !!!"));
         return false;
     }
     return m_table.findKey(name.toStdString());
 }
 
-void PartnerRenameDialog::apply()
+void ContactRenameDialog::apply()
 {
     const QString name = m_name->text();
     if (name.trimmed().isEmpty()) {
         ui::showFieldFault(m_name, tr("Tárolási hiba:"), tr("Név megadása kötelező !!!"));
         return;
     }
-    // The search moves the cursor, so the partner being renamed is remembered by its record.
+    // The search moves the cursor, so the record being renamed is remembered by its number.
     const dbf::RecNo renamed = m_table.recNo();
     bool taken = false;
     {
-        // The name is the partner's identity, so partners a filter hides count too.
+        // The name is the record's identity, so records a filter hides count too.
         const FilterSwitchOff whole(m_table);
         taken = findName(name);
     }
     if (taken) {
-        ui::services().message(tr("Tárolási hiba:"),
-                               tr("Már szerepel ilyen nevű partneradat az adattáblában !!!"));
+        ui::services().message(tr("Tárolási hiba:"), translated(m_kind.nameTaken));
         findName(m_startName);
         return;
     }
@@ -92,7 +109,7 @@ void PartnerRenameDialog::apply()
     if (r) r = m_table.post();
     if (!r) {
         if (m_table.state() == dbf::TableState::Edit) m_table.cancel();
-        ui::services().message(tr("Partner adat módosítás:"), tr("Hiba történt !!!"));
+        ui::services().message(translated(m_kind.errorCaption), tr("Hiba történt !!!"));
         return;
     }
     m_startName = name;
