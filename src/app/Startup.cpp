@@ -17,6 +17,7 @@
 #include "reports/ReportRunner.h"
 #include "retrieval/RegistrationOverviewDialog.h"
 #include "retrieval/RetrievalDialogs.h"
+#include "scan/ScanDialogs.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,7 @@ void Startup::registerCommands()
     m_errors.setStorageArea({[&storageArea] { return storageArea.isVisible(); },
                              [&storageArea](const QObject* o) { return storageArea.ownsDriveWidget(o); },
                              [&storageArea] { storageArea.resetDrive(); }});
+    scan::registerCommands(*m_data, sink, m_window.get());
     registration::registerCommands(
         *m_data, [&book] { return book.currentBook(); },
         [&registry](const QString& target) { registry.open(target); }, sink, m_window.get());
