@@ -1,8 +1,8 @@
 #include "JpegEncoder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 

@@ -49,14 +49,16 @@ std::optional<ScanPage> PageOperations::removeBorder(const ScanPage& page)
     PixHolder pix(PixBridge::toPix(page));
     if (!pix.get()) return failed("Nincs elég memória a szegély kereséséhez !!!");
     if (page.format() == ScanPage::Format::Mono)
-        return finish(pixRemoveBorderConnComps(pix.get(), 8), page, "A szegély eltávolítása nem sikerült !!!");
+        return finish(pixRemoveBorderConnComps(pix.get(), 8), page,
+                      "A szegély eltávolítása nem sikerült !!!");
     PixHolder gray(page.format() == ScanPage::Format::Gray ? pixClone(pix.get())
                                                            : pixConvertRGBToLuminance(pix.get()));
     PixHolder dark(gray.get() ? pixThresholdToBinary(gray.get(), 128) : nullptr);
     PixHolder border(dark.get() ? pixExtractBorderConnComps(dark.get(), 8) : nullptr);
     if (!border.get()) return failed("A szegély eltávolítása nem sikerült !!!");
     const l_uint32 white = page.format() == ScanPage::Format::Gray ? 255 : 0xffffff00;
-    if (pixSetMasked(pix.get(), border.get(), white) != 0) return failed("A szegély eltávolítása nem sikerült !!!");
+    if (pixSetMasked(pix.get(), border.get(), white) != 0)
+        return failed("A szegély eltávolítása nem sikerült !!!");
     return finish(pixClone(pix.get()), page, "A szegély eltávolítása nem sikerült !!!");
 }
 

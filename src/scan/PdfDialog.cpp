@@ -26,8 +26,7 @@ namespace scan {
 
 namespace {
 
-template <typename W>
-W* named(W* widget, const char* objectName)
+template <typename W> W* named(W* widget, const char* objectName)
 {
     widget->setObjectName(QLatin1String(objectName));
     return widget;
@@ -59,10 +58,12 @@ PdfDialog::PdfDialog(const ScannedPages& pages, QWidget* parent) : QDialog(paren
     m_paper->addItems(PdfPaper::names());
     m_left = named(new QLineEdit(this), "MaskEdit1");
     m_top = named(new QLineEdit(this), "MaskEdit2");
-    for (QLineEdit* margin : {m_left, m_top}) margin->setInputMask(QStringLiteral("0000"));
+    for (QLineEdit* margin : {m_left, m_top})
+        margin->setInputMask(QStringLiteral("0000"));
     m_password = named(new QLineEdit(this), "Edit5");
     m_confirmation = named(new QLineEdit(this), "Edit6");
-    for (QLineEdit* secret : {m_password, m_confirmation}) secret->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* secret : {m_password, m_confirmation})
+        secret->setEchoMode(QLineEdit::Password);
     m_quality = named(new QSlider(Qt::Horizontal, this), "TrackBar1");
     m_quality->setRange(0, 100);
     m_quality->setTickInterval(10);
@@ -139,7 +140,8 @@ void PdfDialog::openFor(const QString& fileName)
 
 void PdfDialog::restoreDefaults()
 {
-    for (QLineEdit* edit : {m_title, m_author, m_subject, m_keywords, m_left, m_top}) edit->clear();
+    for (QLineEdit* edit : {m_title, m_author, m_subject, m_keywords, m_left, m_top})
+        edit->clear();
     forgetPassword();
     m_orientation->setCurrentIndex(0);
     m_paper->setCurrentIndex(int(PdfPaper::names().indexOf(QStringLiteral("A4"))));
@@ -208,7 +210,8 @@ bool PdfDialog::create()
         return false;
     }
     // One page: the one on display; several: all of them in their order.
-    const QList<ScanPage> pages = m_pages.count() == 1 ? QList<ScanPage>{m_pages.currentPage()} : m_pages.all();
+    const QList<ScanPage> pages =
+        m_pages.count() == 1 ? QList<ScanPage>{m_pages.currentPage()} : m_pages.all();
     const int total = int(pages.size());
     m_pageCount->setText(QString::number(m_pages.count()));
     showProgress(0, total);
@@ -230,8 +233,8 @@ bool PdfDialog::create()
 
 void PdfDialog::done(int result)
 {
-    if (!m_created &&
-        !ui::services().ask(tr("Figyelem:"), tr("A PDF dokumentum nem lett létrehozva !!! Biztosan befejezi ?")))
+    if (!m_created && !ui::services().ask(tr("Figyelem:"),
+                                          tr("A PDF dokumentum nem lett létrehozva !!! Biztosan befejezi ?")))
         return;
     forgetPassword();
     QDialog::done(result);

@@ -37,9 +37,9 @@ QPDFObjectHandle imageObject(QPDF& pdf, const ScanPage& page, const QByteArray& 
     dict.replaceKey("/Width", QPDFObjectHandle::newInteger(page.width()));
     dict.replaceKey("/Height", QPDFObjectHandle::newInteger(page.height()));
     dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(page.format() == ScanPage::Format::Color
-                                                                 ? "/DeviceRGB"
-                                                                 : "/DeviceGray"));
+    dict.replaceKey(
+        "/ColorSpace",
+        QPDFObjectHandle::newName(page.format() == ScanPage::Format::Color ? "/DeviceRGB" : "/DeviceGray"));
     image.replaceStreamData(jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
                             QPDFObjectHandle::newNull());
     return image;
@@ -47,8 +47,8 @@ QPDFObjectHandle imageObject(QPDF& pdf, const ScanPage& page, const QByteArray& 
 
 } // namespace
 
-QString PdfDocumentWriter::write(const QList<ScanPage>& pages, const QString& path, const PdfSettings& settings,
-                                 const Progress& progress)
+QString PdfDocumentWriter::write(const QList<ScanPage>& pages, const QString& path,
+                                 const PdfSettings& settings, const Progress& progress)
 {
     std::optional<QSizeF> paper = PdfPaper::size(settings.paper);
     if (!paper) return tr("Hibás a dokumentum papír méret adata !!!");
@@ -73,8 +73,8 @@ QString PdfDocumentWriter::write(const QList<ScanPage>& pages, const QString& pa
             height *= scale;
             const double x = settings.left;
             const double y = pageHeight - settings.top - height;
-            const std::string content = "q " + number(width) + " 0 0 " + number(height) + " " + number(x) + " " +
-                                        number(y) + " cm /Im1 Do Q\n";
+            const std::string content = "q " + number(width) + " 0 0 " + number(height) + " " + number(x) +
+                                        " " + number(y) + " cm /Im1 Do Q\n";
 
             QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
             xobjects.replaceKey("/Im1", imageObject(pdf, page, jpeg));
@@ -82,8 +82,8 @@ QString PdfDocumentWriter::write(const QList<ScanPage>& pages, const QString& pa
             resources.replaceKey("/XObject", xobjects);
             QPDFObjectHandle pageObject = QPDFObjectHandle::newDictionary();
             pageObject.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-            pageObject.replaceKey("/MediaBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
-                                                   0, 0, pageWidth, pageHeight)));
+            pageObject.replaceKey("/MediaBox", QPDFObjectHandle::newArray(
+                                                   QPDFObjectHandle::Rectangle(0, 0, pageWidth, pageHeight)));
             pageObject.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
             pageObject.replaceKey("/Resources", resources);
             document.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(pageObject)), false);
@@ -93,7 +93,8 @@ QString PdfDocumentWriter::write(const QList<ScanPage>& pages, const QString& pa
         QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
         const auto put = [&info](const char* key, const QString& value) {
             const QString trimmed = value.trimmed();
-            if (!trimmed.isEmpty()) info.replaceKey(key, QPDFObjectHandle::newUnicodeString(trimmed.toStdString()));
+            if (!trimmed.isEmpty())
+                info.replaceKey(key, QPDFObjectHandle::newUnicodeString(trimmed.toStdString()));
         };
         put("/Title", settings.title);
         put("/Author", settings.author);
@@ -108,8 +109,8 @@ QString PdfDocumentWriter::write(const QList<ScanPage>& pages, const QString& pa
         if (!password.isEmpty()) {
             const std::string secret = password.toStdString();
             // The same password opens the document and owns it: every permission is granted anyway.
-            writer.setR6EncryptionParameters(secret.c_str(), secret.c_str(), true, true, true, true, true, true,
-                                             qpdf_r3p_full, true);
+            writer.setR6EncryptionParameters(secret.c_str(), secret.c_str(), true, true, true, true, true,
+                                             true, qpdf_r3p_full, true);
         }
         writer.write();
         const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();

@@ -58,7 +58,8 @@ constexpr std::array<Paper, 35> papers{{
 QStringList PdfPaper::names()
 {
     QStringList result;
-    for (const Paper& paper : papers) result << QString::fromLatin1(paper.name);
+    for (const Paper& paper : papers)
+        result << QString::fromLatin1(paper.name);
     return result;
 }
 

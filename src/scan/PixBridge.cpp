@@ -31,7 +31,8 @@ Pix* PixBridge::toPix(const ScanPage& page)
     const char* source = page.data().constData();
     if (depth == 32) {
         for (int y = 0; y < page.height(); ++y) {
-            const auto* in = reinterpret_cast<const unsigned char*>(source + qsizetype(y) * page.bytesPerLine());
+            const auto* in =
+                reinterpret_cast<const unsigned char*>(source + qsizetype(y) * page.bytesPerLine());
             l_uint32* out = data + qsizetype(y) * wpl;
             for (int x = 0; x < page.width(); ++x, in += 3)
                 composeRGBPixel(in[0], in[1], in[2], out + x);
@@ -80,7 +81,8 @@ ScanPage PixBridge::fromPix(Pix* pix, int dpi)
     QByteArray bytes(qsizetype(bytesPerLine) * height, Qt::Uninitialized);
     const l_uint32* data = pixGetData(swapped.get());
     for (int y = 0; y < height; ++y)
-        std::memcpy(bytes.data() + qsizetype(y) * bytesPerLine, data + qsizetype(y) * wpl, size_t(bytesPerLine));
+        std::memcpy(bytes.data() + qsizetype(y) * bytesPerLine, data + qsizetype(y) * wpl,
+                    size_t(bytesPerLine));
     return ScanPage(depth == 1 ? ScanPage::Format::Mono : ScanPage::Format::Gray, width, height, bytesPerLine,
                     std::move(bytes), dpi);
 }

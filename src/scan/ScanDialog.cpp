@@ -32,8 +32,7 @@ namespace scan {
 
 namespace {
 
-template <typename W>
-W* named(W* widget, const char* objectName)
+template <typename W> W* named(W* widget, const char* objectName)
 {
     widget->setObjectName(QLatin1String(objectName));
     return widget;
@@ -208,7 +207,8 @@ void ScanDialog::prepareForOpening()
     ScannerSession session;
     const QList<ScannerSession::Device> devices = session.devices();
     for (const ScannerSession::Device& device : devices)
-        m_scanner->addItem(QStringLiteral("%1 %2 (%3)").arg(device.vendor, device.model, device.name), device.name);
+        m_scanner->addItem(QStringLiteral("%1 %2 (%3)").arg(device.vendor, device.model, device.name),
+                           device.name);
     m_scanner->setCurrentIndex(std::max(0, m_scanner->findData(chosen)));
     if (devices.isEmpty()) {
         m_scanner->setCurrentIndex(-1);
@@ -231,7 +231,8 @@ void ScanDialog::startScan()
     input.transfer = m_transfer->currentText();
     input.dpi = m_dpi->text();
     input.pageSize = m_pageSize->currentText();
-    for (int i = 0; i < 4; ++i) input.frame[size_t(i)] = m_frame[i]->text();
+    for (int i = 0; i < 4; ++i)
+        input.frame[size_t(i)] = m_frame[i]->text();
     input.unit = m_unit->currentText();
     input.feeder = m_feeder->isChecked();
     input.duplex = m_duplex->isChecked();
@@ -281,8 +282,8 @@ void ScanDialog::showCurrent()
         m_image->clear();
     } else {
         const QImage image = m_pages.currentPage().toImage();
-        m_image->setPixmap(QPixmap::fromImage(
-            image.scaled(displaySize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        m_image->setPixmap(
+            QPixmap::fromImage(image.scaled(displaySize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
     refreshButtons();
 }
@@ -316,7 +317,8 @@ void ScanDialog::rotate()
         return;
     }
     ui::BusyCursor busy;
-    const std::optional<ScanPage> rotated = PageOperations::rotate(m_pages.currentPage(), m_angle->text().toInt());
+    const std::optional<ScanPage> rotated =
+        PageOperations::rotate(m_pages.currentPage(), m_angle->text().toInt());
     if (!rotated) {
         ui::services().message(tr("Figyelem:"), PageOperations::lastError());
         return;
@@ -373,8 +375,10 @@ void ScanDialog::reset()
         combo->setCurrentIndex(-1);
         if (combo->isEditable()) combo->clearEditText();
     }
-    for (QLineEdit* edit : m_frame) edit->clear();
-    for (QCheckBox* box : {m_indicator, m_userInterface, m_feeder, m_duplex}) box->setChecked(false);
+    for (QLineEdit* edit : m_frame)
+        edit->clear();
+    for (QCheckBox* box : {m_indicator, m_userInterface, m_feeder, m_duplex})
+        box->setChecked(false);
     m_dpi->setText(QStringLiteral("100"));
     m_angle->setText(QStringLiteral("0"));
     m_pages.clear();
@@ -412,8 +416,10 @@ void ScanDialog::save()
         return;
     }
     QList<std::pair<int, QString>> files;
-    if (m_pages.count() > 1 && ui::services().ask(tr("Figyelem:"), tr("Több kép van beolvasva ! Mindegyiket menti ?"))) {
-        for (int k = 1; k <= m_pages.count(); ++k) files.append({k - 1, ImageFileWriter::numberedName(path, k)});
+    if (m_pages.count() > 1 &&
+        ui::services().ask(tr("Figyelem:"), tr("Több kép van beolvasva ! Mindegyiket menti ?"))) {
+        for (int k = 1; k <= m_pages.count(); ++k)
+            files.append({k - 1, ImageFileWriter::numberedName(path, k)});
     } else {
         files.append({m_pages.current(), path});
     }

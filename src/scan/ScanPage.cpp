@@ -52,7 +52,9 @@ ScanPage ScanPage::fromImage(const QImage& source, int dpi)
         if (qGray(image.color(1)) > qGray(image.color(0))) image.invertPixels();
         image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
         bytesPerLine = (image.width() + 7) / 8;
-    } else if (source.isGrayscale()) {
+    } else if (source.format() == QImage::Format_Grayscale8 ||
+               source.format() == QImage::Format_Grayscale16 ||
+               (source.format() == QImage::Format_Indexed8 && source.isGrayscale())) {
         format = Format::Gray;
         image = source.convertToFormat(QImage::Format_Grayscale8);
         bytesPerLine = image.width();

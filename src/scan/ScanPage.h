@@ -36,8 +36,8 @@ public:
 
     // For display and the BMP writer; a copy in Qt's layout.
     QImage toImage() const;
-    // A page in the tightest layout of the given image's kind (1-bit images become Mono,
-    // grayscale Gray, everything else Color).
+    // A page in the tightest layout of the given image's kind (1-bit images become Mono, gray
+    // formats and gray colour tables Gray, everything else Color).
     static ScanPage fromImage(const QImage& image, int dpi);
 
 private:

@@ -39,7 +39,8 @@ void ScannedPages::forward()
 qsizetype ScannedPages::byteSize() const
 {
     qsizetype total = 0;
-    for (const ScanPage& page : m_pages) total += page.byteSize();
+    for (const ScanPage& page : m_pages)
+        total += page.byteSize();
     return total;
 }
 

@@ -45,7 +45,8 @@ bool ScannerInfoDialog::fill(const QString& deviceName)
     }
     const ScannerReport::Result report = ScannerReport::build(deviceName, session.options());
     session.close();
-    for (const QString& error : report.errors) ui::services().message(tr("Figyelem:"), error);
+    for (const QString& error : report.errors)
+        ui::services().message(tr("Figyelem:"), error);
     m_list->addItems(report.lines);
     return true;
 }

@@ -20,9 +20,13 @@ double maximum(const ScannerOption& option)
 {
     if (option.values.isEmpty()) return option.current.toDouble();
     if (option.allowed == ScannerOption::Allowed::Range)
-        return option.values.first().section(QStringLiteral(".."), 1).section(QLatin1Char(' '), 0, 0).toDouble();
+        return option.values.first()
+            .section(QStringLiteral(".."), 1)
+            .section(QLatin1Char(' '), 0, 0)
+            .toDouble();
     double best = 0;
-    for (const QString& value : option.values) best = std::max(best, value.toDouble());
+    for (const QString& value : option.values)
+        best = std::max(best, value.toDouble());
     return best;
 }
 
@@ -100,7 +104,8 @@ ScannerReport::Result ScannerReport::build(const QString& deviceName, const QLis
         QStringList fitting;
         for (const QString& name : ScanPageSize::names()) {
             const std::optional<QSizeF> size = ScanPageSize::sizeMm(name);
-            if (size && size->width() <= width + 0.5 && size->height() <= height + 0.5 && !fitting.contains(name))
+            if (size && size->width() <= width + 0.5 && size->height() <= height + 0.5 &&
+                !fitting.contains(name))
                 fitting << name;
         }
         result.lines << QStringLiteral("Supported page sizes: None; ") + fitting.join(QStringLiteral("; "));
@@ -110,9 +115,11 @@ ScannerReport::Result ScannerReport::build(const QString& deviceName, const QLis
 
     result.lines << separator;
     for (const ScannerOption& option : options) {
-        const QStringList values =
-            option.allowed == ScannerOption::Allowed::Any || option.array ? QStringList{option.current} : option.values;
-        QString line = option.name + QLatin1Char(' ') + letter(option) + QLatin1Char(' ') + values.join(QLatin1Char(' '));
+        const QStringList values = option.allowed == ScannerOption::Allowed::Any || option.array
+                                       ? QStringList{option.current}
+                                       : option.values;
+        QString line = option.name + QLatin1Char(' ') + letter(option) + QLatin1Char(' ') +
+                       values.join(QLatin1Char(' '));
         if (!option.unit.isEmpty()) line += QLatin1Char(' ') + option.unit;
         result.lines << line.trimmed();
     }

@@ -108,7 +108,8 @@ QStringList stringList(const SANE_Option_Descriptor* d)
 {
     QStringList result;
     if (d->constraint_type == SANE_CONSTRAINT_STRING_LIST)
-        for (const SANE_String_Const* s = d->constraint.string_list; *s; ++s) result << QString::fromUtf8(*s);
+        for (const SANE_String_Const* s = d->constraint.string_list; *s; ++s)
+            result << QString::fromUtf8(*s);
     return result;
 }
 
@@ -158,7 +159,8 @@ int ScannerSession::findOption(const char* name) const
 {
     if (!m_handle) return -1;
     SANE_Int count = 0;
-    if (sane_control_option(handleOf(m_handle), 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+    if (sane_control_option(handleOf(m_handle), 0, SANE_ACTION_GET_VALUE, &count, nullptr) !=
+        SANE_STATUS_GOOD)
         return -1;
     for (SANE_Int i = 1; i < count; ++i) {
         const SANE_Option_Descriptor* d = sane_get_option_descriptor(handleOf(m_handle), i);
@@ -173,7 +175,8 @@ namespace {
 SANE_Status setWord(SANE_Handle handle, int index, SANE_Word wanted, SANE_Word* inForce = nullptr)
 {
     const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle, index);
-    if (!d || !SANE_OPTION_IS_ACTIVE(d->cap) || !SANE_OPTION_IS_SETTABLE(d->cap)) return SANE_STATUS_UNSUPPORTED;
+    if (!d || !SANE_OPTION_IS_ACTIVE(d->cap) || !SANE_OPTION_IS_SETTABLE(d->cap))
+        return SANE_STATUS_UNSUPPORTED;
     SANE_Word value = nearestWord(d, wanted);
     SANE_Status status = sane_control_option(handle, index, SANE_ACTION_SET_VALUE, &value, nullptr);
     if (status != SANE_STATUS_GOOD) return status;
@@ -184,7 +187,8 @@ SANE_Status setWord(SANE_Handle handle, int index, SANE_Word wanted, SANE_Word* 
 SANE_Status setString(SANE_Handle handle, int index, const QString& text)
 {
     const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle, index);
-    if (!d || !SANE_OPTION_IS_ACTIVE(d->cap) || !SANE_OPTION_IS_SETTABLE(d->cap)) return SANE_STATUS_UNSUPPORTED;
+    if (!d || !SANE_OPTION_IS_ACTIVE(d->cap) || !SANE_OPTION_IS_SETTABLE(d->cap))
+        return SANE_STATUS_UNSUPPORTED;
     QByteArray value = text.toUtf8();
     value.resize(std::max<qsizetype>(d->size, value.size() + 1), '\0');
     return sane_control_option(handle, index, SANE_ACTION_SET_VALUE, value.data(), nullptr);
@@ -215,8 +219,8 @@ QString ScannerSession::apply(const ScanSettings& settings)
         int depth = 8;
         switch (settings.color) {
         case ScanSettings::Color::BlackWhite:
-            wanted = entryWith(modes, {QStringLiteral("lineart"), QStringLiteral("binary"),
-                                       QStringLiteral("black")});
+            wanted = entryWith(
+                modes, {QStringLiteral("lineart"), QStringLiteral("binary"), QStringLiteral("black")});
             if (wanted.isEmpty()) wanted = entryWith(modes, {QStringLiteral("gray"), QStringLiteral("grey")});
             depth = 1;
             break;
@@ -249,7 +253,8 @@ QString ScannerSession::apply(const ScanSettings& settings)
     }
 
     // Scan area: millimetres, or pixels at the resolution in force for devices that count in pixels.
-    const char* corners[4] = {SANE_NAME_SCAN_TL_X, SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X, SANE_NAME_SCAN_BR_Y};
+    const char* corners[4] = {SANE_NAME_SCAN_TL_X, SANE_NAME_SCAN_TL_Y, SANE_NAME_SCAN_BR_X,
+                              SANE_NAME_SCAN_BR_Y};
     for (int corner = 0; corner < 4; ++corner) {
         const int index = findOption(corners[corner]);
         if (index <= 0) continue;
@@ -257,10 +262,14 @@ QString ScannerSession::apply(const ScanSettings& settings)
         SANE_Word wanted = 0;
         if (!settings.areaMm) {
             // No size chosen: all the device can scan.
-            wanted = corner < 2 ? std::numeric_limits<SANE_Word>::min() : std::numeric_limits<SANE_Word>::max();
+            wanted =
+                corner < 2 ? std::numeric_limits<SANE_Word>::min() : std::numeric_limits<SANE_Word>::max();
         } else {
             const QRectF& area = *settings.areaMm;
-            const double mm = corner == 0 ? area.left() : corner == 1 ? area.top() : corner == 2 ? area.right() : area.bottom();
+            const double mm = corner == 0   ? area.left()
+                              : corner == 1 ? area.top()
+                              : corner == 2 ? area.right()
+                                            : area.bottom();
             if (d->unit == SANE_UNIT_PIXEL)
                 wanted = SANE_Word(std::lround(mm / 25.4 * std::max(1, m_resolution)));
             else
@@ -272,7 +281,8 @@ QString ScannerSession::apply(const ScanSettings& settings)
 
     if (const int source = findOption(SANE_NAME_SCAN_SOURCE); source > 0) {
         const QStringList sources = stringList(sane_get_option_descriptor(handle, source));
-        const QStringList feederWords{QStringLiteral("adf"), QStringLiteral("feeder"), QStringLiteral("automatic")};
+        const QStringList feederWords{QStringLiteral("adf"), QStringLiteral("feeder"),
+                                      QStringLiteral("automatic")};
         QString wanted;
         if (settings.feeder) {
             if (settings.duplex)
@@ -331,7 +341,8 @@ QList<ScannerOption> ScannerSession::options()
     if (!m_handle) return result;
     SANE_Handle handle = handleOf(m_handle);
     SANE_Int count = 0;
-    if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD) return result;
+    if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
+        return result;
     for (SANE_Int i = 1; i < count; ++i) {
         const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle, i);
         if (!d || d->type == SANE_TYPE_GROUP || !d->name || !*d->name) continue;
@@ -340,12 +351,14 @@ QList<ScannerOption> ScannerSession::options()
         option.title = QString::fromUtf8(d->title ? d->title : d->name);
         option.unit = unitText(d->unit);
         option.active = SANE_OPTION_IS_ACTIVE(d->cap);
-        option.array = (d->type == SANE_TYPE_INT || d->type == SANE_TYPE_FIXED) && d->size > SANE_Int(sizeof(SANE_Word));
+        option.array =
+            (d->type == SANE_TYPE_INT || d->type == SANE_TYPE_FIXED) && d->size > SANE_Int(sizeof(SANE_Word));
         switch (d->constraint_type) {
         case SANE_CONSTRAINT_RANGE:
             option.allowed = ScannerOption::Allowed::Range;
             option.values << QStringLiteral("%1..%2 (%3)")
-                                 .arg(wordText(d, d->constraint.range->min), wordText(d, d->constraint.range->max),
+                                 .arg(wordText(d, d->constraint.range->min),
+                                      wordText(d, d->constraint.range->max),
                                       wordText(d, d->constraint.range->quant));
             break;
         case SANE_CONSTRAINT_WORD_LIST:
@@ -362,7 +375,8 @@ QList<ScannerOption> ScannerSession::options()
         }
         if (option.active && d->type != SANE_TYPE_BUTTON && d->size > 0) {
             std::vector<SANE_Word> buffer(size_t(d->size) / sizeof(SANE_Word) + 2, 0);
-            if (sane_control_option(handle, i, SANE_ACTION_GET_VALUE, buffer.data(), nullptr) == SANE_STATUS_GOOD) {
+            if (sane_control_option(handle, i, SANE_ACTION_GET_VALUE, buffer.data(), nullptr) ==
+                SANE_STATUS_GOOD) {
                 if (d->type == SANE_TYPE_STRING) {
                     option.current = QString::fromUtf8(reinterpret_cast<const char*>(buffer.data()));
                 } else {
@@ -409,7 +423,8 @@ int narrowSamples(QByteArray& bytes, int bytesPerLine, int lines)
 
 } // namespace
 
-ScannerSession::Outcome ScannerSession::acquire(bool feeder, const PageSink& onPage, const ProgressSink& onProgress)
+ScannerSession::Outcome ScannerSession::acquire(bool feeder, const PageSink& onPage,
+                                                const ProgressSink& onProgress)
 {
     m_cancelled = false;
     m_message.clear();
@@ -472,6 +487,8 @@ ScannerSession::Outcome ScannerSession::acquire(bool feeder, const PageSink& onP
                 if (percent != shown) onProgress(shown = percent);
             }
         }
+        // Some devices end a cancelled page as if it were complete.
+        if (m_cancelled) status = SANE_STATUS_CANCELLED;
         if (status != SANE_STATUS_EOF) {
             // The page in flight is incomplete and dropped; the pages before it were delivered already.
             if (status == SANE_STATUS_CANCELLED || m_cancelled) {
@@ -487,11 +504,12 @@ ScannerSession::Outcome ScannerSession::acquire(bool feeder, const PageSink& onP
         if (expected <= 0) bytes.squeeze();
         int rowBytes = bytesPerLine;
         if (parameters.depth == 16) rowBytes = narrowSamples(bytes, bytesPerLine, lines);
-        const ScanPage::Format format = !gray                    ? ScanPage::Format::Color
+        const ScanPage::Format format = !gray                   ? ScanPage::Format::Color
                                         : parameters.depth == 1 ? ScanPage::Format::Mono
-                                                                 : ScanPage::Format::Gray;
+                                                                : ScanPage::Format::Gray;
         if (lines > 0 && onPage)
-            onPage(ScanPage(format, parameters.pixels_per_line, lines, rowBytes, std::move(bytes), m_resolution));
+            onPage(ScanPage(format, parameters.pixels_per_line, lines, rowBytes, std::move(bytes),
+                            m_resolution));
         ++pages;
         if (!feeder) break;
     }

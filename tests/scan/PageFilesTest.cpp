@@ -25,7 +25,8 @@ ScanPage page(ScanPage::Format format, int width, int height, const QList<QRect>
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    for (const QRect& r : black) painter.fillRect(r, Qt::black);
+    for (const QRect& r : black)
+        painter.fillRect(r, Qt::black);
     painter.end();
     switch (format) {
     case ScanPage::Format::Mono:
@@ -38,7 +39,8 @@ ScanPage page(ScanPage::Format format, int width, int height, const QList<QRect>
     return {};
 }
 
-const ScanPage::Format allFormats[] = {ScanPage::Format::Mono, ScanPage::Format::Gray, ScanPage::Format::Color};
+const ScanPage::Format allFormats[] = {ScanPage::Format::Mono, ScanPage::Format::Gray,
+                                       ScanPage::Format::Color};
 
 bool isBlack(const ScanPage& p, int x, int y)
 {
@@ -55,8 +57,8 @@ TEST(PageOperationsTest, RotationTurnsClockwiseAndSwapsTheSidesOnQuarterTurns)
         QSize size;
         QPoint mark; // where the mark from the top left corner goes
     };
-    const Case cases[] = {{0, {40, 20}, {1, 1}}, {90, {20, 40}, {18, 1}}, {180, {40, 20}, {38, 18}},
-                          {270, {20, 40}, {1, 38}}};
+    const Case cases[] = {
+        {0, {40, 20}, {1, 1}}, {90, {20, 40}, {18, 1}}, {180, {40, 20}, {38, 18}}, {270, {20, 40}, {1, 38}}};
     for (ScanPage::Format format : allFormats) {
         const ScanPage original = page(format, 40, 20, {QRect(0, 0, 3, 3)});
         for (const Case& c : cases) {
@@ -93,7 +95,8 @@ TEST(PageOperationsTest, NoiseReductionRemovesSpecksAndKeepsShapes)
 {
     for (ScanPage::Format format : allFormats) {
         SCOPED_TRACE(int(format));
-        const ScanPage noisy = page(format, 60, 60, {QRect(10, 10, 1, 1), QRect(50, 12, 2, 1), QRect(25, 25, 20, 20)});
+        const ScanPage noisy =
+            page(format, 60, 60, {QRect(10, 10, 1, 1), QRect(50, 12, 2, 1), QRect(25, 25, 20, 20)});
         const std::optional<ScanPage> cleaned = PageOperations::reduceNoise(noisy);
         ASSERT_TRUE(cleaned);
         EXPECT_FALSE(isBlack(*cleaned, 10, 10));
@@ -111,10 +114,11 @@ TEST(ImageFileWriterTest, WritesFilesOtherProgramsReadAtTheRightSize)
         ScanPage::Format format;
         const char* magick;
     };
-    const Case cases[] = {{"gray.jpg", ScanPage::Format::Gray, "JPEG"},  {"color.jpg", ScanPage::Format::Color, "JPEG"},
-                          {"mono.jpg", ScanPage::Format::Mono, "JPEG"},  {"gray.bmp", ScanPage::Format::Gray, "BMP"},
-                          {"mono.tif", ScanPage::Format::Mono, "TIFF"},  {"color.tif", ScanPage::Format::Color, "TIFF"},
-                          {"GRAY.TIFF", ScanPage::Format::Gray, "TIFF"}, {"color.bmp", ScanPage::Format::Color, "BMP"}};
+    const Case cases[] = {
+        {"gray.jpg", ScanPage::Format::Gray, "JPEG"},  {"color.jpg", ScanPage::Format::Color, "JPEG"},
+        {"mono.jpg", ScanPage::Format::Mono, "JPEG"},  {"gray.bmp", ScanPage::Format::Gray, "BMP3"},
+        {"mono.tif", ScanPage::Format::Mono, "TIFF"},  {"color.tif", ScanPage::Format::Color, "TIFF"},
+        {"GRAY.TIFF", ScanPage::Format::Gray, "TIFF"}, {"color.bmp", ScanPage::Format::Color, "BMP3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.name));
@@ -122,8 +126,8 @@ TEST(ImageFileWriterTest, WritesFilesOtherProgramsReadAtTheRightSize)
         ASSERT_TRUE(type);
         const ScanPage written = page(c.format, 123, 77, {QRect(10, 10, 40, 20)}, 150);
         ASSERT_EQ(ImageFileWriter::write(written, path, *type), QString());
-        const testdevice::Run identify =
-            testdevice::run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h"), path});
+        const testdevice::Run identify = testdevice::run(
+            QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h"), path});
         EXPECT_EQ(identify.exitCode, 0) << identify.output.toStdString();
         EXPECT_EQ(identify.output.trimmed(), QStringLiteral("%1 123 77").arg(QLatin1String(c.magick)));
         // The black block is still where it was.
@@ -138,13 +142,15 @@ TEST(ImageFileWriterTest, WritesFilesOtherProgramsReadAtTheRightSize)
 
 TEST(ImageFileWriterTest, NumberedNamesAndFailedWrites)
 {
-    EXPECT_EQ(ImageFileWriter::numberedName(QStringLiteral("/a/report.jpg"), 2), QStringLiteral("/a/report_2.jpg"));
+    EXPECT_EQ(ImageFileWriter::numberedName(QStringLiteral("/a/report.jpg"), 2),
+              QStringLiteral("/a/report_2.jpg"));
     EXPECT_EQ(ImageFileWriter::numberedName(QStringLiteral("/a.b/scan.x.tif"), 10),
               QStringLiteral("/a.b/scan.x_10.tif"));
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("nowhere/scan.jpg"));
-    EXPECT_FALSE(ImageFileWriter::write(page(ScanPage::Format::Gray, 8, 8, {}), missing, ImageFileWriter::Type::Jpeg)
-                     .isEmpty());
+    EXPECT_FALSE(
+        ImageFileWriter::write(page(ScanPage::Format::Gray, 8, 8, {}), missing, ImageFileWriter::Type::Jpeg)
+            .isEmpty());
     EXPECT_FALSE(QFile::exists(missing));
 }
 
@@ -192,10 +198,12 @@ TEST(PdfDocumentWriterTest, OnePagePerImageWithTheDocumentInformationAndPaper)
         settings.paper = QString::fromLatin1(c.paper);
         settings.landscape = c.landscape;
         QList<int> progress;
-        ASSERT_EQ(scan::PdfDocumentWriter::write(pages, path, settings, [&progress](int done) { progress << done; }),
+        ASSERT_EQ(scan::PdfDocumentWriter::write(pages, path, settings,
+                                                 [&progress](int done) { progress << done; }),
                   QString());
         EXPECT_EQ(progress, (QList<int>{1, 2, 3}));
-        const testdevice::Run check = testdevice::run(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+        const testdevice::Run check =
+            testdevice::run(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
         EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
         const QString info = pdfinfo(path);
         EXPECT_EQ(field(info, QStringLiteral("Title")), settings.title);
@@ -206,7 +214,8 @@ TEST(PdfDocumentWriterTest, OnePagePerImageWithTheDocumentInformationAndPaper)
         EXPECT_EQ(field(info, QStringLiteral("Page size")), QString::fromLatin1(c.size));
         EXPECT_EQ(field(info, QStringLiteral("Encrypted")), QStringLiteral("no"));
         // Every page carries its scanned picture as a JPEG image.
-        const testdevice::Run images = testdevice::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+        const testdevice::Run images =
+            testdevice::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
         EXPECT_EQ(images.output.count(QStringLiteral(" jpeg ")), 3) << images.output.toStdString();
     }
 }
@@ -218,17 +227,22 @@ TEST(PdfDocumentWriterTest, PasswordProtectsWithAes256AndAllowsEverythingOnceOpe
     scan::PdfSettings settings;
     settings.title = QStringLiteral("Titkos");
     settings.password = QStringLiteral("jelszó-42");
-    ASSERT_EQ(scan::PdfDocumentWriter::write({page(ScanPage::Format::Gray, 50, 50, {})}, path, settings), QString());
+    ASSERT_EQ(scan::PdfDocumentWriter::write({page(ScanPage::Format::Gray, 50, 50, {})}, path, settings),
+              QString());
 
-    EXPECT_EQ(testdevice::run(QStringLiteral("qpdf"), {QStringLiteral("--requires-password"), path}).exitCode, 0);
+    EXPECT_EQ(testdevice::run(QStringLiteral("qpdf"), {QStringLiteral("--requires-password"), path}).exitCode,
+              0);
     const QString password = QStringLiteral("--password=") + settings.password;
     const testdevice::Run encryption =
         testdevice::run(QStringLiteral("qpdf"), {password, QStringLiteral("--show-encryption"), path});
     EXPECT_EQ(encryption.exitCode, 0) << encryption.output.toStdString();
     EXPECT_TRUE(encryption.output.contains(QStringLiteral("R = 6"))) << encryption.output.toStdString();
-    EXPECT_FALSE(encryption.output.contains(QStringLiteral(": not allowed"))) << encryption.output.toStdString();
+    EXPECT_FALSE(encryption.output.contains(QStringLiteral(": not allowed")))
+        << encryption.output.toStdString();
     const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
-    EXPECT_EQ(testdevice::run(QStringLiteral("qpdf"), {password, QStringLiteral("--decrypt"), path, plain}).exitCode, 0);
+    EXPECT_EQ(testdevice::run(QStringLiteral("qpdf"), {password, QStringLiteral("--decrypt"), path, plain})
+                  .exitCode,
+              0);
     EXPECT_EQ(field(pdfinfo(plain), QStringLiteral("Title")), settings.title);
     // The password is not anywhere in the file.
     QFile file(path);

@@ -53,8 +53,7 @@ protected:
         ui::setServices(nullptr);
     }
 
-    template <typename W = QWidget>
-    W* widget(const char* name)
+    template <typename W = QWidget> W* widget(const char* name)
     {
         auto* w = m_dialog->findChild<W*>(QLatin1String(name));
         EXPECT_TRUE(w) << name;
@@ -65,7 +64,8 @@ protected:
     QStringList messages() const
     {
         QStringList texts;
-        for (const Shown& shown : m_services.boxes()) texts << shown.text;
+        for (const Shown& shown : m_services.boxes())
+            texts << shown.text;
         return texts;
     }
 
@@ -91,7 +91,8 @@ protected:
     ScanPage pageOfWidth(int width) { return testdevice::grayPage(width, 10); }
     void addPages(int n)
     {
-        for (int i = 1; i <= n; ++i) m_dialog->addPage(pageOfWidth(10 * i));
+        for (int i = 1; i <= n; ++i)
+            m_dialog->addPage(pageOfWidth(10 * i));
     }
 
     QTemporaryDir m_dir;
@@ -128,11 +129,19 @@ TEST_F(ScanDialogTest, ScansFromTheChosenDeviceOneByOneOrThroughTheFeeder)
     EXPECT_TRUE(widget<QPushButton>("Button1")->isEnabled());
 }
 
-TEST_F(ScanDialogTest, WithoutAnyScannerTheDialogSaysSoAndAStartIsRefused)
+// SANE reads where its configuration is once per process: the case without devices runs in a
+// second run of this program, configured without any.
+TEST_F(ScanDialogTest, WithoutAnyScannerTheDialogSaysSo)
 {
-    testdevice::useNoDevices(true);
+    const testdevice::Run child = testdevice::runWithoutDevices(QStringLiteral("ScanDialogTest.NoScanner*"));
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << child.output.toStdString();
+}
+
+TEST_F(ScanDialogTest, NoScannerMeansAMessageAndARefusedStart)
+{
+    if (!testdevice::withoutDevices()) GTEST_SKIP() << "runs inside WithoutAnyScannerTheDialogSaysSo";
     m_dialog->prepareForOpening();
-    testdevice::useNoDevices(false);
     EXPECT_EQ(m_services.boxes(), (QList<Shown>{{Kind::Message, QStringLiteral("Figyelem:"),
                                                  QStringLiteral("TWAIN driver nem elérhető!!!")}}));
     EXPECT_EQ(count(), QStringLiteral("0"));
@@ -261,13 +270,14 @@ TEST_F(ScanDialogTest, SavingWritesOneOrEveryPageIntoTheStorageArea)
                           area + QStringLiteral("/report_3.jpg")};
     EXPECT_EQ(m_dialog->lastSaved(), all);
     ASSERT_EQ(saved.size(), 1);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(QImage(all[k]).width(), 10 * (k + 1));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(QImage(all[k]).width(), 10 * (k + 1));
     EXPECT_FALSE(QFile::exists(name));
     ASSERT_GE(m_services.shown().size(), 2);
     EXPECT_EQ(m_services.shown()[0].kind, Kind::SaveFile);
     EXPECT_EQ(m_services.shown()[0].text, area);
-    EXPECT_EQ(m_services.shown()[1],
-              (Shown{Kind::Question, QStringLiteral("Figyelem:"), QStringLiteral("Több kép van beolvasva ! Mindegyiket menti ?")}));
+    EXPECT_EQ(m_services.shown()[1], (Shown{Kind::Question, QStringLiteral("Figyelem:"),
+                                            QStringLiteral("Több kép van beolvasva ! Mindegyiket menti ?")}));
 
     // No: only the page on display, under the chosen name; a name without extension becomes JPEG.
     m_services.clearRecord();
@@ -289,8 +299,9 @@ TEST_F(ScanDialogTest, WithoutAStorageAreaTheChooserStartsNowhereAfterAWarning)
     m_services.queueFileName(m_dir.filePath(QStringLiteral("one.tif")));
     m_dialog->save();
     ASSERT_EQ(m_services.shown().size(), 2);
-    EXPECT_EQ(m_services.shown()[0], (Shown{Kind::Message, QStringLiteral("Hiba történt:"),
-                                            QStringLiteral("A használni kívánt tárterület nincs beállítva !!!")}));
+    EXPECT_EQ(m_services.shown()[0],
+              (Shown{Kind::Message, QStringLiteral("Hiba történt:"),
+                     QStringLiteral("A használni kívánt tárterület nincs beállítva !!!")}));
     EXPECT_EQ(m_services.shown()[1].text, QString());
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("one.tif"))));
     EXPECT_EQ(QImage(m_dir.filePath(QStringLiteral("one.tif"))).width(), 10);
@@ -321,8 +332,7 @@ class PdfDialogTest : public ScanDialogTest
 public:
     scan::PdfDialog& pdf() { return m_dialog->pdfDialog(); }
     // The case table's changes reach the dialog's fields through this.
-    template <typename W>
-    W* field(const char* name)
+    template <typename W> W* field(const char* name)
     {
         auto* w = pdf().findChild<W*>(QLatin1String(name));
         EXPECT_TRUE(w) << name;
@@ -340,18 +350,22 @@ TEST_F(PdfDialogTest, ChecksInOrderAndNothingIsWrittenOnAFailure)
         const char* message;
     };
     const Case cases[] = {
-        {"no orientation", [](auto& t) { t.template field<QComboBox>("ComboBox1")->setEditText(QStringLiteral(" ")); },
+        {"no orientation",
+         [](auto& t) { t.template field<QComboBox>("ComboBox1")->setEditText(QStringLiteral(" ")); },
          "Az orientáció nincs megadva !!!"},
         {"no paper", [](auto& t) { t.template field<QComboBox>("ComboBox2")->setEditText(QString()); },
          "A papírméret nincs megadva !!!"},
         {"unknown orientation",
          [](auto& t) { t.template field<QComboBox>("ComboBox1")->setEditText(QStringLiteral("Ferde")); },
          "Hibás a dokumentum orientáció adata !!!"},
-        {"unknown paper", [](auto& t) { t.template field<QComboBox>("ComboBox2")->setEditText(QStringLiteral("A9")); },
+        {"unknown paper",
+         [](auto& t) { t.template field<QComboBox>("ComboBox2")->setEditText(QStringLiteral("A9")); },
          "Hibás a dokumentum papír méret adata !!!"},
-        {"password only once", [](auto& t) { t.template field<QLineEdit>("Edit5")->setText(QStringLiteral("titok")); },
+        {"password only once",
+         [](auto& t) { t.template field<QLineEdit>("Edit5")->setText(QStringLiteral("titok")); },
          "A jelszót meg kell erősíteni (nem elég egyszer megadni) !!!"},
-        {"confirmation only", [](auto& t) { t.template field<QLineEdit>("Edit6")->setText(QStringLiteral("titok")); },
+        {"confirmation only",
+         [](auto& t) { t.template field<QLineEdit>("Edit6")->setText(QStringLiteral("titok")); },
          "A jelszót meg kell erősíteni (nem elég egyszer megadni) !!!"},
         {"different confirmation",
          [](auto& t) {
@@ -382,10 +396,11 @@ TEST_F(PdfDialogTest, ChecksInOrderAndNothingIsWrittenOnAFailure)
     field<QLineEdit>("Edit6")->setText(QStringLiteral(" titok"));
     EXPECT_TRUE(pdf().create());
     EXPECT_TRUE(m_services.boxes().isEmpty());
-    EXPECT_EQ(testdevice::run(QStringLiteral("qpdf"), {QStringLiteral("--password=titok"), QStringLiteral("--check"),
-                                                      name + QStringLiteral(".pdf")})
-                  .exitCode,
-              0);
+    EXPECT_EQ(
+        testdevice::run(QStringLiteral("qpdf"), {QStringLiteral("--password=titok"),
+                                                 QStringLiteral("--check"), name + QStringLiteral(".pdf")})
+            .exitCode,
+        0);
     pdf().accept();
     EXPECT_EQ(field<QLineEdit>("Edit5")->text(), QString());
 }
@@ -399,7 +414,8 @@ TEST_F(PdfDialogTest, ClosingBeforeCreatingAsksAndNoKeepsTheDialogOpen)
     m_services.queueAnswer(false);
     pdf().reject();
     EXPECT_TRUE(pdf().isVisible());
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("A PDF dokumentum nem lett létrehozva !!! Biztosan befejezi ?")});
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("A PDF dokumentum nem lett létrehozva !!! Biztosan befejezi ?")});
     m_services.queueAnswer(true);
     pdf().reject();
     EXPECT_FALSE(pdf().isVisible());
@@ -421,7 +437,8 @@ TEST_F(ScanDialogTest, ScannerInformationListsTheDevicesSettings)
     ASSERT_TRUE(info.fill(testdevice::name));
     EXPECT_TRUE(m_services.boxes().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
     QStringList lines;
-    for (int i = 0; i < info.list()->count(); ++i) lines << info.list()->item(i)->text();
+    for (int i = 0; i < info.list()->count(); ++i)
+        lines << info.list()->item(i)->text();
     ASSERT_GT(lines.size(), 12);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("====")));
     EXPECT_EQ(lines[1], QStringLiteral("Device name: test:0"));

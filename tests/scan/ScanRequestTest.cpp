@@ -1,5 +1,5 @@
-#include "scan/ScanPageSize.h"
 #include "scan/ScanRequest.h"
+#include "scan/ScanPageSize.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ ScanRequest::Input valid()
     input.transfer = QStringLiteral("Native");
     input.dpi = QStringLiteral("200");
     input.pageSize = QStringLiteral("None");
-    input.frame = {QStringLiteral("0,0"), QStringLiteral("0,0"), QStringLiteral("0,0"), QStringLiteral("0,0")};
+    input.frame = {QStringLiteral("0,0"), QStringLiteral("0,0"), QStringLiteral("0,0"),
+                   QStringLiteral("0,0")};
     input.unit = QStringLiteral("centimeters");
     return input;
 }
@@ -47,7 +48,8 @@ TEST(ScanRequestTest, ChecksComeInTheDialogsOrderAndStopAtTheFirst)
         {"unknown unit with a size",
          [](auto& i) { i.pageSize = QStringLiteral("A4LETTER, A4"), i.unit = QStringLiteral("furlongs"); },
          "Hibás Egység !!!"},
-        {"unfilled frame with a size", [](auto& i) { i.pageSize = QStringLiteral("A5"), i.frame[3] = QStringLiteral(","); },
+        {"unfilled frame with a size",
+         [](auto& i) { i.pageSize = QStringLiteral("A5"), i.frame[3] = QStringLiteral(","); },
          "\",\" nem érvényes tizedes szám !!!"},
     };
     for (const Case& c : cases) {
@@ -71,24 +73,27 @@ TEST(ScanRequestTest, SettingsMapOntoTheScannersTerms)
     };
     const Case cases[] = {
         {"no size: the whole bed, unit not looked at",
-         [](auto& i) { i.pageSize = QStringLiteral(" none "), i.unit = QStringLiteral("?"); }, ScanSettings::Color::Gray,
-         std::nullopt},
+         [](auto& i) { i.pageSize = QStringLiteral(" none "), i.unit = QStringLiteral("?"); },
+         ScanSettings::Color::Gray, std::nullopt},
         {"black and white", [](auto& i) { i.color = QStringLiteral("bw"); }, ScanSettings::Color::BlackWhite,
          std::nullopt},
-        {"palette scans in colour", [](auto& i) { i.color = QStringLiteral("Palette"); }, ScanSettings::Color::Color,
-         std::nullopt},
+        {"palette scans in colour", [](auto& i) { i.color = QStringLiteral("Palette"); },
+         ScanSettings::Color::Color, std::nullopt},
         {"size with an empty frame",
          [](auto& i) { i.pageSize = QStringLiteral("a5"), i.transfer = QStringLiteral("memory"); },
          ScanSettings::Color::Gray, QRectF(0, 0, 148, 210)},
         {"frame in pixels at the scan's resolution",
          [](auto& i) {
              i.pageSize = QStringLiteral("A4LETTER, A4"), i.unit = QStringLiteral("PIXELS");
-             i.frame = {QStringLiteral("20,0"), QStringLiteral("40,0"), QStringLiteral("220,0"), QStringLiteral("140,")};
+             i.frame = {QStringLiteral("20,0"), QStringLiteral("40,0"), QStringLiteral("220,0"),
+                        QStringLiteral("140,")};
          },
          ScanSettings::Color::Gray, QRectF(QPointF(2.54, 5.08), QPointF(27.94, 17.78))},
-        {"frame in inches", [](auto& i) {
+        {"frame in inches",
+         [](auto& i) {
              i.pageSize = QStringLiteral("USLETTER"), i.unit = QStringLiteral("inches");
-             i.frame = {QStringLiteral("  1,"), QStringLiteral("  0,5"), QStringLiteral("  2,"), QStringLiteral("  3,")};
+             i.frame = {QStringLiteral("  1,"), QStringLiteral("  0,5"), QStringLiteral("  2,"),
+                        QStringLiteral("  3,")};
          },
          ScanSettings::Color::Gray, QRectF(QPointF(25.4, 12.7), QPointF(50.8, 76.2))},
     };
@@ -117,6 +122,7 @@ TEST(ScanRequestTest, BothPlacesOfAPageSizeNameMeanTheSameSize)
     EXPECT_EQ(names.first(), QStringLiteral("None"));
     EXPECT_EQ(names.count(QStringLiteral("USEXECUTIVE")), 2);
     EXPECT_EQ(names.size(), 53);
-    for (const QString& name : names.mid(1)) EXPECT_TRUE(scan::ScanPageSize::sizeMm(name)) << name.toStdString();
+    for (const QString& name : names.mid(1))
+        EXPECT_TRUE(scan::ScanPageSize::sizeMm(name)) << name.toStdString();
     EXPECT_FALSE(scan::ScanPageSize::sizeMm(QStringLiteral("None")));
 }

@@ -1,8 +1,10 @@
 #include "TestDevice.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -35,14 +37,27 @@ void configure()
     write(withDevice + QStringLiteral("/test.conf"),
           "number_of_devices 1\ngeometry_max 300\nresolution 100\ntest-picture \"Grid\"\n");
     write(without + QStringLiteral("/dll.conf"), "");
-    useNoDevices(false);
+    // A folder name without a trailing colon: only this folder, not the system's, is read.
+    qputenv("SANE_CONFIG_DIR", (withoutDevices() ? without : withDevice).toLocal8Bit());
 }
 
-void useNoDevices(bool none)
+bool withoutDevices()
 {
-    // A folder name without a trailing colon: only this folder, not the system's, is read.
-    const QString dir = folder().filePath(none ? QStringLiteral("none") : QStringLiteral("device"));
-    qputenv("SANE_CONFIG_DIR", dir.toLocal8Bit());
+    return qEnvironmentVariableIsSet("SCAN_TESTS_WITHOUT_DEVICES");
+}
+
+Run runWithoutDevices(const QString& filter)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SCAN_TESTS_WITHOUT_DEVICES"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    Run result;
+    if (!process.waitForFinished(60000)) return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    return result;
 }
 
 Run run(const QString& program, const QStringList& arguments)

@@ -15,8 +15,8 @@ inline const QString name = QStringLiteral("test:0");
 // Writes the configuration (the test device only, with a scan bed large enough for A4) into a fresh
 // folder and points SANE at it. Call before the first scanner session.
 void configure();
-// Points SANE at a configuration without any device, or back at the test device.
-void useNoDevices(bool none);
+// Whether this run was started without any device (by runWithoutDevices).
+bool withoutDevices();
 
 // Runs a program; its standard output, or a failure note with its exit code and error output.
 struct Run
@@ -25,6 +25,8 @@ struct Run
     QString output;
 };
 Run run(const QString& program, const QStringList& arguments);
+// Runs the tests matching filter in a second run of this program whose SANE knows no device.
+Run runWithoutDevices(const QString& filter);
 
 // A white gray page; the 0..255 brightness of a pixel of any page (black is 0).
 scan::ScanPage grayPage(int width, int height, int dpi = 100);
