@@ -71,6 +71,9 @@ ScanDialog::ScanDialog(data::Config& config, QWidget* parent)
     m_color = choice(ScanRequest::colorNames(), "ComboBox2", this);
     m_transfer = choice(ScanRequest::transferNames(), "ComboBox3", this);
     m_dpi = named(new QLineEdit(QStringLiteral("100"), this), "Edit1");
+    // A first scan needs no choosing beyond the scanner; "Alaphelyzet" clears these like the rest.
+    m_color->setCurrentText(QStringLiteral("Gray"));
+    m_transfer->setCurrentText(QStringLiteral("Native"));
     m_pageSize = choice(ScanPageSize::names(), "ComboBox4", this);
     m_unit = choice(ScanRequest::unitNames(), "ComboBox5", this);
     auto* frame = new QGridLayout;
