@@ -159,9 +159,9 @@ void PdfDialog::forgetPassword()
 
 void PdfDialog::showProgress(int done, int total)
 {
+    m_percent->setText(QStringLiteral("%1%").arg(ui::percentDone(done, total)));
     m_progress->setRange(0, total);
     m_progress->setValue(done);
-    m_percent->setText(QStringLiteral("%1%").arg(ui::percentDone(done, total)));
 }
 
 QString PdfDialog::check() const

@@ -313,6 +313,11 @@ TEST_F(ScanDialogTest, SavingAsPdfGoesThroughThePdfDialogWithTheChosenName)
     const QString name = m_dir.filePath(QStringLiteral("doc.PDF"));
     m_services.queueFileName(name);
     scan::PdfDialog& pdf = m_dialog->pdfDialog();
+    QStringList shownPercents;
+    QLabel* percent = pdf.findChild<QLabel*>(QStringLiteral("Label_Percent"));
+    QObject::connect(pdf.findChild<QProgressBar*>(QStringLiteral("ProgressBar1")),
+                     &QProgressBar::valueChanged, percent,
+                     [&shownPercents, percent](int) { shownPercents << percent->text(); });
     QTimer::singleShot(0, &pdf, [&pdf] {
         pdf.create();
         pdf.accept();
@@ -321,7 +326,7 @@ TEST_F(ScanDialogTest, SavingAsPdfGoesThroughThePdfDialogWithTheChosenName)
     EXPECT_EQ(pdf.fileName(), name);
     EXPECT_TRUE(pdf.created());
     EXPECT_EQ(m_dialog->lastSaved(), QStringList{name});
-    EXPECT_EQ(pdf.findChild<QLabel*>(QStringLiteral("Label_Percent"))->text(), QStringLiteral("100%"));
+    EXPECT_EQ(shownPercents, (QStringList{"33%", "67%", "100%"}));
     EXPECT_EQ(pdf.findChild<QLabel*>(QStringLiteral("Label_Pages"))->text(), QStringLiteral("3"));
     const testdevice::Run info = testdevice::run(QStringLiteral("pdfinfo"), {name});
     EXPECT_TRUE(info.output.contains(QStringLiteral("Pages:           3"))) << info.output.toStdString();

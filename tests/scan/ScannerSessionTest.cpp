@@ -174,3 +174,22 @@ TEST(ScannerSessionTest, JobDeliversPagesOnTheOwningThreadAndReportsTheOutcome)
     EXPECT_EQ(finished.front().at(0).value<ScannerSession::Outcome>(), ScannerSession::Outcome::Failed);
     EXPECT_FALSE(finished.front().at(1).toString().isEmpty());
 }
+
+TEST(ScannerSessionTest, APageOfUnknownLengthIsTakenWhole)
+{
+    ScannerSession session;
+    ASSERT_EQ(session.open(testdevice::name), QString());
+    ScanSettings settings;
+    settings.dpi = 50;
+    settings.areaMm = QRectF(0, 0, 110, 120);
+    ASSERT_EQ(session.apply(settings), QString());
+    // A hand scanner does not know how long the page will be until it ends.
+    ASSERT_EQ(session.setOption(QStringLiteral("hand-scanner"), QStringLiteral("yes")), QString());
+    ScannerSession::Outcome outcome{};
+    const std::vector<ScanPage> pages = collect(session, false, &outcome);
+    EXPECT_EQ(outcome, ScannerSession::Outcome::Done);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages.front().width(), pixelsFor(110, 50), 1);
+    EXPECT_GT(pages.front().height(), 0);
+    EXPECT_EQ(pages.front().byteSize(), qsizetype(pages.front().bytesPerLine()) * pages.front().height());
+}
