@@ -124,7 +124,7 @@ ScanDialog::ScanDialog(data::Config& config, QWidget* parent)
     QPushButton* rotateButton = button(tr("Tájolás"), "Button4", this);
     QPushButton* borderButton = button(tr("Detect border"), "Button5", this);
     QPushButton* noiseButton = button(tr("Noise reduct."), "Button6", this);
-    QPushButton* infoButton = button(tr("Scanner Info"), "Button8", this);
+    m_infoButton = button(tr("Scanner Info"), "Button8", this);
     m_save = button(tr("Mentés"), "BitBtn1", this);
     QPushButton* resetButton = button(tr("Alaphelyzet"), "BitBtn2", this);
     QPushButton* deleteButton = button(tr("Törlés"), "BitBtn3", this);
@@ -143,7 +143,7 @@ ScanDialog::ScanDialog(data::Config& config, QWidget* parent)
     tools->addWidget(rotateButton, 0, 0);
     tools->addWidget(borderButton, 0, 1);
     tools->addWidget(noiseButton, 1, 0);
-    tools->addWidget(infoButton, 1, 1);
+    tools->addWidget(m_infoButton, 1, 1);
     left->addLayout(tools);
     left->addStretch();
 
@@ -182,7 +182,7 @@ ScanDialog::ScanDialog(data::Config& config, QWidget* parent)
     connect(rotateButton, &QPushButton::clicked, this, &ScanDialog::rotate);
     connect(borderButton, &QPushButton::clicked, this, &ScanDialog::removeBorder);
     connect(noiseButton, &QPushButton::clicked, this, &ScanDialog::reduceNoise);
-    connect(infoButton, &QPushButton::clicked, this, &ScanDialog::showScannerInfo);
+    connect(m_infoButton, &QPushButton::clicked, this, &ScanDialog::showScannerInfo);
     connect(m_save, &QPushButton::clicked, this, &ScanDialog::save);
     connect(deleteButton, &QPushButton::clicked, this, &ScanDialog::deleteCurrent);
     connect(resetButton, &QPushButton::clicked, this, &ScanDialog::reset);
@@ -251,6 +251,7 @@ void ScanDialog::startScan()
 void ScanDialog::setBusy(bool busy)
 {
     m_start->setEnabled(!busy);
+    m_infoButton->setEnabled(!busy);
     m_cancel->setEnabled(busy);
     m_progress->setValue(0);
     m_progress->setVisible(busy && m_indicator->isChecked());
@@ -441,6 +442,8 @@ void ScanDialog::save()
 
 void ScanDialog::showScannerInfo()
 {
+    // The device is busy with the scan; asking it about its settings meanwhile is not allowed.
+    if (m_job->isRunning()) return;
     m_info->openFor(chosenScanner());
 }
 

@@ -110,6 +110,7 @@ private:
     QPushButton* m_next;
     QPushButton* m_save;
     QPushButton* m_cancel;
+    QPushButton* m_infoButton;
 };
 
 } // namespace scan

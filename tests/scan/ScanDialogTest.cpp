@@ -164,6 +164,7 @@ TEST_F(ScanDialogTest, CancelStopsTheScanAndTheWindowStaysResponsiveMeanwhile)
     ASSERT_TRUE(m_dialog->job().isRunning());
     EXPECT_TRUE(widget<QProgressBar>("ProgressBar1")->isVisibleTo(m_dialog.get()));
     EXPECT_FALSE(widget<QPushButton>("Button1")->isEnabled());
+    EXPECT_FALSE(widget<QPushButton>("Button8")->isEnabled());
     // Progress reaches the window while the page is still being read.
     ASSERT_TRUE(progress.wait(10000));
     press("CancelScan");
