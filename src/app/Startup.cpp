@@ -19,6 +19,7 @@
 #include "reports/ReportRunner.h"
 #include "retrieval/RegistrationOverviewDialog.h"
 #include "retrieval/RetrievalDialogs.h"
+#include "scan/ScanDialogs.h"
 #include "statistics/StatisticsDialogs.h"
 #include "ui/services/Services.h"
 
@@ -112,6 +113,7 @@ void Startup::registerCommands()
     m_errors.setStorageArea({[&storageArea] { return storageArea.isVisible(); },
                              [&storageArea](const QObject* o) { return storageArea.ownsDriveWidget(o); },
                              [&storageArea] { storageArea.resetDrive(); }});
+    scan::registerCommands(*m_data, sink, m_window.get());
     registration::registerCommands(
         *m_data, [&book] { return book.currentBook(); },
         [&registry](const QString& target) { registry.open(target); }, sink, m_window.get());

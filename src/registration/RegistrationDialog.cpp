@@ -69,9 +69,8 @@ RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QSt
 
     QPushButton* storeButton = button(tr("Tárol"), "BitBtn2", this);
     QPushButton* discardButton = button(tr("Elvet"), "BitBtn3", this);
+    // Scans paper documents into the storage area, where the file pages below pick them up.
     QPushButton* archiveButton = button(tr("Archiválás"), "BitBtn4", this);
-    // Scanning into the registration comes with the document archive; until then it stays visible.
-    archiveButton->setEnabled(false);
     QPushButton* finish = button(tr("Befejezés"), "BitBtn1", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(storeButton);
@@ -88,6 +87,9 @@ RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QSt
     connect(storeButton, &QPushButton::clicked, this, [this] { store(); });
     connect(discardButton, &QPushButton::clicked, this, &RegistrationDialog::discard);
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
+    connect(archiveButton, &QPushButton::clicked, this, [this] {
+        if (m_openTarget) m_openTarget(QStringLiteral("TForm31"));
+    });
     connect(m_panel->generateButton(), &QToolButton::clicked, this, &RegistrationDialog::generateNumber);
     connect(m_panel->clearPredecessorButton(), &QToolButton::clicked, this,
             &RegistrationDialog::clearPredecessor);

@@ -37,7 +37,7 @@ protected:
         RegistrationFixture::SetUp();
         m_parent = std::make_unique<QWidget>();
         m_dialog = &registration::registerCommands(
-            *m_data, [this] { return m_book; }, [](const QString&) {},
+            *m_data, [this] { return m_book; }, [this](const QString& target) { m_opened << target; },
             [this](const QString& target, std::function<void()>) { m_targets << target; }, m_parent.get());
         open();
     }
@@ -101,6 +101,8 @@ protected:
     std::unique_ptr<QWidget> m_parent;
     RegistrationDialog* m_dialog = nullptr;
     QStringList m_targets;
+    // Dialogs the registration dialog asked to open.
+    QStringList m_opened;
 };
 
 TEST_F(RegistrationDialogTest, StoresNumberTitleAndTypeWithArrivalTodayAndClearsForTheNext)
@@ -669,6 +671,16 @@ TEST_F(RegistrationDialogTest, PanelShowsTheWholeNumberAndTitleAndPicturesOnItsS
         EXPECT_FALSE(button->icon().isNull()) << name;
         EXPECT_FALSE(button->toolTip().isEmpty()) << name;
     }
+}
+
+TEST_F(RegistrationDialogTest, ArchivingOpensTheScanningDialogAndKeepsWhatWasTyped)
+{
+    child("Edit1")->setText(QStringLiteral("Beolvasandó levél"));
+    auto* archive = child<QPushButton>("BitBtn4");
+    EXPECT_TRUE(archive->isEnabled());
+    archive->click();
+    EXPECT_EQ(m_opened, QStringList{"TForm31"});
+    EXPECT_EQ(child("Edit1")->text(), QStringLiteral("Beolvasandó levél"));
 }
 
 } // namespace
