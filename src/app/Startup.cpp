@@ -12,6 +12,7 @@
 #include "data/DataModule.h"
 #include "data/StorableText.h"
 #include "data/TableCatalogue.h"
+#include "discard/DiscardDialogs.h"
 #include "masterdata/MasterDataDialogs.h"
 #include "registration/RegistrationDialogs.h"
 #include "reports/ReportRunner.h"
@@ -120,6 +121,9 @@ void Startup::registerCommands()
         retrieval::registerCommands(*m_data, sink, m_window.get());
     retrievalDialogs.overview().setReportOpener(
         [runner = &reportRunner] { runner->printRegistrationCard(); });
+    discard::registerCommands(
+        *m_data, [&book] { return book.currentBook(); },
+        [&registry](const QString& target) { registry.open(target); }, sink, m_window.get());
     registry.registerOpener(QStringLiteral("TasksToday"),
                             [this] { m_todayTasks->run(ui::services().today()); });
 }
