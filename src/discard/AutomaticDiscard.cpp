@@ -32,8 +32,9 @@ const char* fieldOf(AutomaticDiscard::Reference reference)
 
 } // namespace
 
-AutomaticDiscard::AutomaticDiscard(dbf::Table& registrations, dbf::Table& retention, dbf::Table& log)
-    : m_registrations(registrations), m_retention(retention), m_log(log)
+AutomaticDiscard::AutomaticDiscard(dbf::Table& registrations, dbf::Table& retention, dbf::Table& log,
+                                   int64_t batchSize)
+    : m_registrations(registrations), m_retention(retention), m_log(log), m_batchSize(batchSize)
 {
 }
 
@@ -80,7 +81,7 @@ dbf::Result AutomaticDiscard::run(const QString& code, int64_t days, Reference r
 
     DiscardLogRow row(m_log, DiscardLogRow::Kind::Automatic, bookIdentifier, condition(code, reference),
                       today);
-    MarkWriter writer(m_registrations, m_log, row, BatchSize);
+    MarkWriter writer(m_registrations, m_log, row, m_batchSize);
     const int codeField = m_registrations.fieldIndex("MIDO");
     const int dateField = m_registrations.fieldIndex(fieldOf(reference));
     const int markField = m_registrations.fieldIndex("SVE");

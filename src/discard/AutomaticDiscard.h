@@ -46,8 +46,13 @@ public:
         int64_t total = 0;           // registrations of the book
     };
 
+    // Marks per transaction: small enough to keep memory and journals small, large enough that the
+    // commits do not dominate a run.
+    static constexpr int64_t BatchSize = 4000;
+
     // registrations: the book's tbl_Ikt; retention: tbl_T_Mido; log: tbl_S_Naplo.
-    AutomaticDiscard(dbf::Table& registrations, dbf::Table& retention, dbf::Table& log);
+    AutomaticDiscard(dbf::Table& registrations, dbf::Table& retention, dbf::Table& log,
+                     int64_t batchSize = BatchSize);
 
     // Looks the code up in the retention table (its order is put back); on None, days holds the
     // period. The code is taken trimmed.
@@ -63,14 +68,12 @@ public:
 
     // The log's FELT text of a run.
     static QString condition(const QString& code, Reference reference);
-    // Marks per transaction: small enough to keep memory and journals small, large enough that the
-    // commits do not dominate a run.
-    static constexpr int64_t BatchSize = 4000;
 
 private:
     dbf::Table& m_registrations;
     dbf::Table& m_retention;
     dbf::Table& m_log;
+    int64_t m_batchSize;
     Counters m_counters;
 };
 
