@@ -2,14 +2,17 @@
 
 #include "DiscardLogRow.h"
 #include "MarkWriter.h"
+#include "RegistrationCursor.h"
 #include "RetentionDate.h"
 #include "StoredMark.h"
+#include "VisibleRecords.h"
 
 #include "dbf/Table.h"
 #include "registration/SavedFilter.h"
 
 #include <QCoreApplication>
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -33,8 +36,8 @@ const char* fieldOf(AutomaticDiscard::Reference reference)
 } // namespace
 
 AutomaticDiscard::AutomaticDiscard(dbf::Table& registrations, dbf::Table& retention, dbf::Table& log,
-                                   int64_t batchSize)
-    : m_registrations(registrations), m_retention(retention), m_log(log), m_batchSize(batchSize)
+                                   dbf::FileSystem* fs, int64_t batchSize)
+    : m_registrations(registrations), m_retention(retention), m_log(log), m_fs(fs), m_batchSize(batchSize)
 {
 }
 
@@ -79,9 +82,13 @@ dbf::Result AutomaticDiscard::run(const QString& code, int64_t days, Reference r
     dbf::Result result = m_registrations.setFiltered(false);
     m_counters.total = m_registrations.recordCount();
 
+    RegistrationCursor cursor(m_registrations, m_fs);
+    if (result) result = cursor.open();
     DiscardLogRow row(m_log, DiscardLogRow::Kind::Automatic, bookIdentifier, condition(code, reference),
                       today);
-    MarkWriter writer(m_registrations, m_log, row, m_batchSize);
+    std::optional<MarkWriter> writer;
+    writer.emplace(cursor.table(), m_log, row, m_batchSize,
+                   [&cursor](dbf::RecNo record) { return cursor.reach(record); });
     const int codeField = m_registrations.fieldIndex("MIDO");
     const int dateField = m_registrations.fieldIndex(fieldOf(reference));
     const int markField = m_registrations.fieldIndex("SVE");
@@ -89,8 +96,8 @@ dbf::Result AutomaticDiscard::run(const QString& code, int64_t days, Reference r
     // Whether a stored MIDO value is the chosen code, decided once per distinct value.
     std::unordered_map<std::string, bool> codeMatches;
 
-    for (int64_t row = 0; result && row < m_counters.total; ++row) {
-        const dbf::RecNo record = m_registrations.recordAt(row);
+    for (const dbf::RecNo record : visibleRecords(m_registrations)) {
+        if (!result) break;
         std::string stored(m_registrations.storedAt(record, codeField));
         auto match = codeMatches.find(stored);
         if (match == codeMatches.end())
@@ -108,7 +115,7 @@ dbf::Result AutomaticDiscard::run(const QString& code, int64_t days, Reference r
                 if (StoredMark::isTrue(m_registrations.storedAt(record, markField))) {
                     ++m_counters.alreadyMarked;
                 } else {
-                    result = writer.set(record, true);
+                    result = writer->set(record, true);
                     if (result) ++m_counters.marked;
                 }
                 break;
@@ -117,9 +124,11 @@ dbf::Result AutomaticDiscard::run(const QString& code, int64_t days, Reference r
         ++m_counters.visited;
         if (result && report) report(m_counters);
     }
-    if (result) result = writer.finish();
+    if (result) result = writer->finish();
     // Whatever happened, the counters say what is stored.
-    m_counters.marked = writer.stored();
+    m_counters.marked = writer->stored();
+    writer.reset(); // an unfinished batch is dropped before the cursor closes
+    if (const dbf::Result closed = cursor.close(); result && !closed) result = closed;
     if (report) report(m_counters);
 
     saved.restore();

@@ -9,8 +9,9 @@
 #include <functional>
 
 namespace dbf {
+class FileSystem;
 class Table;
-}
+} // namespace dbf
 
 namespace discard {
 
@@ -50,9 +51,10 @@ public:
     // commits do not dominate a run.
     static constexpr int64_t BatchSize = 4000;
 
-    // registrations: the book's tbl_Ikt; retention: tbl_T_Mido; log: tbl_S_Naplo.
+    // registrations: the book's tbl_Ikt; retention: tbl_T_Mido; log: tbl_S_Naplo; fs: the file
+    // system the tables use (nullptr = the real one).
     AutomaticDiscard(dbf::Table& registrations, dbf::Table& retention, dbf::Table& log,
-                     int64_t batchSize = BatchSize);
+                     dbf::FileSystem* fs = nullptr, int64_t batchSize = BatchSize);
 
     // Looks the code up in the retention table (its order is put back); on None, days holds the
     // period. The code is taken trimmed.
@@ -73,6 +75,7 @@ private:
     dbf::Table& m_registrations;
     dbf::Table& m_retention;
     dbf::Table& m_log;
+    dbf::FileSystem* m_fs;
     int64_t m_batchSize;
     Counters m_counters;
 };

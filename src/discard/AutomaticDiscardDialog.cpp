@@ -48,7 +48,7 @@ QPushButton* button(const QString& text, const char* objectName, QWidget* parent
 AutomaticDiscardDialog::AutomaticDiscardDialog(data::DataModule& data, std::function<QString()> currentBook,
                                                std::function<void()> openRetentionCodes, QWidget* parent)
     : QDialog(parent), m_data(data), m_currentBook(std::move(currentBook)),
-      m_run(data.table("tbl_Ikt"), data.table("tbl_T_Mido"), data.table("tbl_S_Naplo"))
+      m_run(data.table("tbl_Ikt"), data.table("tbl_T_Mido"), data.table("tbl_S_Naplo"), data.fileSystem())
 {
     setObjectName(QStringLiteral("TForm108"));
     setWindowTitle(tr("Iktatott dokumentumok selejtezése /Automata/:"));

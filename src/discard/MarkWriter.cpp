@@ -8,8 +8,10 @@
 
 namespace discard {
 
-MarkWriter::MarkWriter(dbf::Table& registrations, dbf::Table& log, DiscardLogRow& row, int64_t batchSize)
-    : m_registrations(registrations), m_log(log), m_row(row), m_batchSize(std::max<int64_t>(batchSize, 1))
+MarkWriter::MarkWriter(dbf::Table& registrations, dbf::Table& log, DiscardLogRow& row, int64_t batchSize,
+                       std::function<dbf::Result(dbf::RecNo)> reach)
+    : m_registrations(registrations), m_log(log), m_row(row), m_batchSize(std::max<int64_t>(batchSize, 1)),
+      m_reach(std::move(reach))
 {
 }
 
@@ -32,7 +34,7 @@ dbf::Result MarkWriter::set(dbf::RecNo record, std::optional<bool> mark)
 {
     dbf::Result result;
     if (!m_transaction) result = begin();
-    if (result) result = m_registrations.gotoRecord(record);
+    if (result) result = m_reach ? m_reach(record) : m_registrations.gotoRecord(record);
     if (result) result = m_registrations.edit();
     if (result) result = m_registrations.setLogical("SVE", mark);
     if (result) result = m_registrations.post();

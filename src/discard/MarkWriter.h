@@ -4,6 +4,7 @@
 #include "dbf/Table.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,9 +24,11 @@ class DiscardLogRow;
 class MarkWriter
 {
 public:
-    // batchSize: marks per transaction (at least 1). The writer moves the registration table's
+    // registrations: the cursor the marks are written through; reach makes a record current on it
+    // (empty: gotoRecord). batchSize: marks per transaction (at least 1). The writer moves the
     // cursor; the caller puts it back.
-    MarkWriter(dbf::Table& registrations, dbf::Table& log, DiscardLogRow& row, int64_t batchSize);
+    MarkWriter(dbf::Table& registrations, dbf::Table& log, DiscardLogRow& row, int64_t batchSize,
+               std::function<dbf::Result(dbf::RecNo)> reach = {});
     // Drops a batch that was neither finished nor failed (an early way out).
     ~MarkWriter();
     MarkWriter(const MarkWriter&) = delete;
@@ -51,6 +54,7 @@ private:
     dbf::Table& m_log;
     DiscardLogRow& m_row;
     int64_t m_batchSize;
+    std::function<dbf::Result(dbf::RecNo)> m_reach;
     std::unique_ptr<dbf::Transaction> m_transaction;
     int64_t m_stored = 0;
     int64_t m_pending = 0;

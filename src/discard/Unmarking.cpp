@@ -2,16 +2,21 @@
 
 #include "DiscardLogRow.h"
 #include "MarkWriter.h"
+#include "RegistrationCursor.h"
 #include "StoredMark.h"
+#include "VisibleRecords.h"
 
 #include "dbf/Table.h"
 #include "registration/SavedFilter.h"
 
 #include <QCoreApplication>
 
+#include <optional>
+
 namespace discard {
 
-Unmarking::Unmarking(dbf::Table& registrations, dbf::Table& log) : m_registrations(registrations), m_log(log)
+Unmarking::Unmarking(dbf::Table& registrations, dbf::Table& log, dbf::FileSystem* fs)
+    : m_registrations(registrations), m_log(log), m_fs(fs)
 {
 }
 
@@ -26,19 +31,25 @@ dbf::Result Unmarking::run(const QString& bookIdentifier, const QDate& today,
 
     DiscardLogRow row(m_log, DiscardLogRow::Kind::Unmarking, bookIdentifier,
                       QCoreApplication::translate("discard", "Selejetezett jelölés visszavonása."), today);
-    MarkWriter writer(m_registrations, m_log, row, BatchSize);
+    RegistrationCursor cursor(m_registrations, m_fs);
+    if (result) result = cursor.open();
+    std::optional<MarkWriter> writer;
+    writer.emplace(cursor.table(), m_log, row, BatchSize,
+                   [&cursor](dbf::RecNo record) { return cursor.reach(record); });
     const int markField = m_registrations.fieldIndex("SVE");
-    for (int64_t index = 0; result && index < m_progress.total; ++index) {
-        const dbf::RecNo record = m_registrations.recordAt(index);
+    for (const dbf::RecNo record : visibleRecords(m_registrations)) {
+        if (!result) break;
         if (StoredMark::isTrue(m_registrations.storedAt(record, markField))) {
-            result = writer.set(record, std::nullopt);
+            result = writer->set(record, std::nullopt);
             if (result) ++m_progress.unmarked;
         }
         ++m_progress.visited;
         if (result && report) report(m_progress);
     }
-    if (result) result = writer.finish();
-    m_progress.unmarked = writer.stored();
+    if (result) result = writer->finish();
+    m_progress.unmarked = writer->stored();
+    writer.reset(); // an unfinished batch is dropped before the cursor closes
+    if (const dbf::Result closed = cursor.close(); result && !closed) result = closed;
     if (report) report(m_progress);
 
     saved.restore();

@@ -9,8 +9,9 @@
 #include <functional>
 
 namespace dbf {
+class FileSystem;
 class Table;
-}
+} // namespace dbf
 
 namespace discard {
 
@@ -28,8 +29,9 @@ public:
         int64_t total = 0;
     };
 
-    // registrations: the book's tbl_Ikt; log: tbl_S_Naplo.
-    Unmarking(dbf::Table& registrations, dbf::Table& log);
+    // registrations: the book's tbl_Ikt; log: tbl_S_Naplo; fs: the file system the tables use
+    // (nullptr = the real one).
+    Unmarking(dbf::Table& registrations, dbf::Table& log, dbf::FileSystem* fs = nullptr);
 
     // A failure stops the run: the marks revoked before it stay revoked, with the log row counting
     // them, and the result is returned.
@@ -43,6 +45,7 @@ public:
 private:
     dbf::Table& m_registrations;
     dbf::Table& m_log;
+    dbf::FileSystem* m_fs;
     Progress m_progress;
 };
 

@@ -27,7 +27,7 @@ namespace discard {
 UnmarkingDialog::UnmarkingDialog(data::DataModule& data, std::function<QString()> currentBook,
                                  QWidget* parent)
     : QDialog(parent), m_data(data), m_currentBook(std::move(currentBook)),
-      m_run(data.table("tbl_Ikt"), data.table("tbl_S_Naplo"))
+      m_run(data.table("tbl_Ikt"), data.table("tbl_S_Naplo"), data.fileSystem())
 {
     setObjectName(QStringLiteral("TForm87"));
     setWindowTitle(tr("Selejtezett iktatási tételekről a jelölés visszavonása:"));

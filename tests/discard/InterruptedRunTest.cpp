@@ -102,7 +102,7 @@ TEST(InterruptedRunTest, APowerCutLeavesMarksAndTheLogInStep)
             Book book(&fs, work);
             ASSERT_TRUE(book.open().isOk());
             fs.crashAtSync(k);
-            AutomaticDiscard run(book.registrations, unusedRetention, book.log, 2);
+            AutomaticDiscard run(book.registrations, unusedRetention, book.log, &fs, 2);
             const dbf::Result result =
                 run.run("1 év", 365, AutomaticDiscard::Reference::Archive, "ADO", QDate(2009, 2, 10), {});
             if (!fs.crashed()) {
@@ -128,7 +128,7 @@ TEST(InterruptedRunTest, APowerCutLeavesMarksAndTheLogInStep)
         EXPECT_EQ(marked, logged);
         sawPartRun = sawPartRun || (marked > 0 && marked < 6);
 
-        AutomaticDiscard again(book.registrations, unusedRetention, book.log, 2);
+        AutomaticDiscard again(book.registrations, unusedRetention, book.log, nullptr, 2);
         ASSERT_TRUE(
             again.run("1 év", 365, AutomaticDiscard::Reference::Archive, "ADO", QDate(2009, 2, 10), {})
                 .isOk());
