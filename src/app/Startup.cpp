@@ -14,6 +14,7 @@
 #include "data/TableCatalogue.h"
 #include "diary/DiaryDialogs.h"
 #include "diary/TaskCheck.h"
+#include "discard/DiscardDialogs.h"
 #include "masterdata/MasterDataDialogs.h"
 #include "registration/RegistrationDialogs.h"
 #include "reports/ReportRunner.h"
@@ -140,6 +141,9 @@ void Startup::registerCommands()
         retrievalDialogs.overview().setNavigationEnabled(true);
     });
     statistics::registerCommands(*m_data, sink, m_window.get());
+    discard::registerCommands(
+        *m_data, [&book] { return book.currentBook(); },
+        [&registry](const QString& target) { registry.open(target); }, sink, m_window.get());
 }
 
 void Startup::onFirstShown()

@@ -2,12 +2,14 @@
 
 #include "FilterDialog.h"
 #include "FilterKind.h"
+#include "MarkingDialog.h"
+#include "MarkingKind.h"
 #include "ModificationDialog.h"
 #include "RegistrationOverviewDialog.h"
 #include "SearchDialog.h"
 #include "SearchKind.h"
 #include "SortOrderDialog.h"
-#include "StornoDialog.h"
+#include "Storno.h"
 
 #include "data/DataModule.h"
 #include "masterdata/ContactViewDialog.h"
@@ -28,8 +30,9 @@ RetrievalDialogs::RetrievalDialogs(data::DataModule& data, QWidget* parent) : QO
         data, [this] { openRegistrationFilter(); }, parent);
     for (const SearchKind* kind : SearchKind::all())
         m_searches.push_back(new SearchDialog(data, *kind, *m_overview, parent));
-    m_storno = new StornoDialog(
-        data, [this] { openRegistrationFilter(); }, parent);
+    m_stornoRun = std::make_unique<Storno>(data.table("tbl_Ikt"), data.table("tbl_HInaplo"));
+    m_storno = new MarkingDialog(
+        data, MarkingKind::storno(), *m_stornoRun, [this] { openRegistrationFilter(); }, parent);
     m_modification = new ModificationDialog(
         data, [this] { openRegistrationFilter(); }, parent);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -20,7 +21,8 @@ class RegistrationOverviewDialog;
 class SearchDialog;
 struct SearchKind;
 class SortOrderDialog;
-class StornoDialog;
+class MarkingDialog;
+class Storno;
 struct FilterKind;
 
 // Receives one opener per command target (the main window's command registry).
@@ -50,7 +52,8 @@ public:
     FilterDialog* filter(const FilterKind& kind) const;
     SortOrderDialog& sortOrder() { return *m_sortOrder; }
     RegistrationOverviewDialog& overview() { return *m_overview; }
-    StornoDialog& storno() { return *m_storno; }
+    MarkingDialog& storno() { return *m_storno; }
+    Storno& stornoRun() { return *m_stornoRun; }
     ModificationDialog& modification() { return *m_modification; }
     SearchDialog& search(const SearchKind& kind) const;
 
@@ -62,7 +65,8 @@ private:
     SortOrderDialog* m_sortOrder = nullptr;
     RegistrationOverviewDialog* m_overview = nullptr;
     std::vector<SearchDialog*> m_searches;
-    StornoDialog* m_storno = nullptr;
+    std::unique_ptr<Storno> m_stornoRun;
+    MarkingDialog* m_storno = nullptr;
     ModificationDialog* m_modification = nullptr;
 };
 

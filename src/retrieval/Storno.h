@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string>
+#include "DiaryDoneOffer.h"
+#include "RegistrationAction.h"
 
 namespace dbf {
 class Table;
@@ -13,7 +14,7 @@ namespace retrieval {
 // marker. The registration is read again from the file first, so a change another dialog made in
 // the meantime is what the decision rests on and is never overwritten. Tells the user through the
 // services.
-class Storno
+class Storno : public RegistrationAction
 {
 public:
     enum class Outcome
@@ -27,12 +28,11 @@ public:
     Storno(dbf::Table& registrations, dbf::Table& diary);
 
     Outcome cancelCurrent();
+    void actOnCurrent() override { cancelCurrent(); }
 
 private:
-    void offerDiaryDone(const std::string& number);
-
     dbf::Table& m_registrations;
-    dbf::Table& m_diary;
+    DiaryDoneOffer m_diaryDone;
 };
 
 } // namespace retrieval

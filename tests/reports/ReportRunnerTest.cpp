@@ -271,3 +271,21 @@ TEST_F(ReportFixture, LabelReportsPrintTheValuesTheirDialogHandsOver)
 }
 
 } // namespace
+
+// A discard list whose preview fails half-way (an exception out of the print) still leaves the
+// user's filter as it was.
+TEST_F(ReportFixture, DiscardListPutsTheFilterBackWhenThePrintFails)
+{
+    dbf::Table& ikt = table("tbl_Ikt");
+    ASSERT_TRUE(ikt.first().isOk());
+    ASSERT_TRUE(ikt.edit().isOk());
+    ASSERT_TRUE(ikt.setLogical("SVE", true).isOk());
+    ASSERT_TRUE(ikt.post().isOk());
+    ASSERT_TRUE(ikt.setFilter("CIM = 'nincs ilyen cím'").isOk());
+    ASSERT_TRUE(ikt.setFiltered(false).isOk());
+
+    m_whileShown = [](const reports::ReportLayout&) { throw std::runtime_error("the printer went away"); };
+    EXPECT_THROW(m_openers.value(QStringLiteral("TQuickReport148"))(), std::runtime_error);
+    EXPECT_EQ(ikt.filter(), "CIM = 'nincs ilyen cím'");
+    EXPECT_FALSE(ikt.filtered());
+}

@@ -2,9 +2,10 @@
 
 #include "retrieval/FilterDialog.h"
 #include "retrieval/FilterKind.h"
+#include "retrieval/MarkingDialog.h"
 #include "retrieval/RetrievalDialogs.h"
 #include "retrieval/StoredRegistrationView.h"
-#include "retrieval/StornoDialog.h"
+#include "retrieval/Storno.h"
 #include "ui/RecordCounter.h"
 
 #include <QCheckBox>
@@ -116,7 +117,7 @@ TEST_F(StornoTest, CancellingMarksTheRegistrationAndOffersToMarkItsPendingDiaryE
         m_services.clearRecord();
         m_services.setDefaultAnswer(c.answer);
 
-        EXPECT_EQ(m_dialogs->storno().cancelCurrent(), c.outcome);
+        EXPECT_EQ(m_dialogs->stornoRun().cancelCurrent(), c.outcome);
         EXPECT_EQ(boxes(), c.boxes);
         EXPECT_EQ(table("tbl_HInaplo").tag(), "DATTIME");
         EXPECT_EQ(QString::fromStdString(table("tbl_Ikt").text("ISZ")), number(main));
@@ -145,10 +146,10 @@ TEST_F(StornoTest, TheDialogCancelsOnceKeepsTheRowsAndPutsTheFilterBack)
     dialog.show();
     EXPECT_EQ(QString::fromStdString(ikt.text("ISZ")), number(2));
     EXPECT_FALSE(dialog.view().cancelledMark()->isChecked());
-    dialog.stornoButton()->click();
+    dialog.actionButton()->click();
     EXPECT_TRUE(dialog.view().cancelledMark()->isChecked());
     EXPECT_TRUE(boxes().isEmpty());
-    dialog.stornoButton()->click();
+    dialog.actionButton()->click();
     EXPECT_EQ(boxes(), QStringList{"Figyelem: Ez a tétel már sztornózva van !!!"});
     EXPECT_EQ(table("tbl_Ikt_Tet").recordCount(), 1);
     EXPECT_EQ(table("tbl_Ikt_All").recordCount(), 1);

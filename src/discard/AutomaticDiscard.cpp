@@ -1,0 +1,139 @@
+#include "AutomaticDiscard.h"
+
+#include "DiscardLogRow.h"
+#include "MarkWriter.h"
+#include "RegistrationCursor.h"
+#include "RetentionDate.h"
+#include "StoredMark.h"
+#include "VisibleRecords.h"
+
+#include "dbf/Table.h"
+#include "registration/SavedFilter.h"
+
+#include <QCoreApplication>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace discard {
+
+namespace {
+
+const char* fieldOf(AutomaticDiscard::Reference reference)
+{
+    switch (reference) {
+    case AutomaticDiscard::Reference::Arrival:
+        return "ERKDAT";
+    case AutomaticDiscard::Reference::Forwarding:
+        return "TOVDAT";
+    case AutomaticDiscard::Reference::Archive:
+        break;
+    }
+    return "IRLEAD";
+}
+
+} // namespace
+
+AutomaticDiscard::AutomaticDiscard(dbf::Table& registrations, dbf::Table& retention, dbf::Table& log,
+                                   dbf::FileSystem* fs, int64_t batchSize)
+    : m_registrations(registrations), m_retention(retention), m_log(log), m_fs(fs), m_batchSize(batchSize)
+{
+}
+
+QString AutomaticDiscard::condition(const QString& code, Reference reference)
+{
+    const char* name = "Irattárba adás.";
+    if (reference == Reference::Arrival) name = "Érkezés.";
+    if (reference == Reference::Forwarding) name = "Továbbítás.";
+    return QCoreApplication::translate("discard", "Megőrzési idő: ") + code.trimmed() +
+           QCoreApplication::translate("discard", ". Viszonyítás dátuma: ") +
+           QCoreApplication::translate("discard", name);
+}
+
+AutomaticDiscard::Refusal AutomaticDiscard::check(const QString& code, int64_t& days,
+                                                  dbf::Result& lookupError)
+{
+    lookupError = {};
+    const QString chosen = code.trimmed();
+    if (chosen.isEmpty()) return Refusal::NoCode;
+    const std::string tag = m_retention.tag();
+    bool found = false;
+    dbf::Result result = tag == "MIDO" ? dbf::Result{} : m_retention.setTag("MIDO");
+    if (result) result = m_retention.findKey(chosen.toStdString(), found);
+    const bool blankDays = found && m_retention.isBlank("NAPSZ");
+    days = found ? m_retention.integer("NAPSZ") : 0;
+    if (m_retention.tag() != tag) m_retention.setTag(tag);
+    if (!result) {
+        lookupError = result;
+        return Refusal::LookupFailed;
+    }
+    if (!found) return Refusal::UnknownCode;
+    return blankDays ? Refusal::NoDays : Refusal::None;
+}
+
+dbf::Result AutomaticDiscard::run(const QString& code, int64_t days, Reference reference,
+                                  const QString& bookIdentifier, const QDate& today,
+                                  const std::function<void(const Counters&)>& report)
+{
+    m_counters = {};
+    registration::SavedFilter saved(m_registrations);
+    const dbf::RecNo current = m_registrations.recNo();
+    dbf::Result result = m_registrations.setFiltered(false);
+    m_counters.total = m_registrations.recordCount();
+
+    RegistrationCursor cursor(m_registrations, m_fs);
+    if (result) result = cursor.open();
+    DiscardLogRow row(m_log, DiscardLogRow::Kind::Automatic, bookIdentifier, condition(code, reference),
+                      today);
+    std::optional<MarkWriter> writer;
+    writer.emplace(cursor.table(), m_log, row, m_batchSize,
+                   [&cursor](dbf::RecNo record) { return cursor.reach(record); });
+    const int codeField = m_registrations.fieldIndex("MIDO");
+    const int dateField = m_registrations.fieldIndex(fieldOf(reference));
+    const int markField = m_registrations.fieldIndex("SVE");
+    const std::string chosen = code.trimmed().toStdString();
+    // Whether a stored MIDO value is the chosen code, decided once per distinct value.
+    std::unordered_map<std::string, bool> codeMatches;
+
+    for (const dbf::RecNo record : visibleRecords(m_registrations)) {
+        if (!result) break;
+        std::string stored(m_registrations.storedAt(record, codeField));
+        auto match = codeMatches.find(stored);
+        if (match == codeMatches.end())
+            match =
+                codeMatches.emplace(std::move(stored), m_registrations.textAt(record, codeField) == chosen)
+                    .first;
+        if (match->second) {
+            switch (RetentionDate::judge(m_registrations.storedAt(record, dateField), days, today)) {
+            case RetentionDate::Verdict::Uninterpretable:
+                ++m_counters.uninterpretable;
+                break;
+            case RetentionDate::Verdict::Running:
+                break;
+            case RetentionDate::Verdict::Expired:
+                if (StoredMark::isTrue(m_registrations.storedAt(record, markField))) {
+                    ++m_counters.alreadyMarked;
+                } else {
+                    result = writer->set(record, true);
+                    if (result) ++m_counters.marked;
+                }
+                break;
+            }
+        }
+        ++m_counters.visited;
+        if (result && report) report(m_counters);
+    }
+    if (result) result = writer->finish();
+    // Whatever happened, the counters say what is stored.
+    m_counters.marked = writer->stored();
+    writer.reset(); // an unfinished batch is dropped before the cursor closes
+    if (const dbf::Result closed = cursor.close(); result && !closed) result = closed;
+    if (report) report(m_counters);
+
+    saved.restore();
+    if (current != dbf::NoRecord && m_registrations.rowOf(current) >= 0) m_registrations.gotoRecord(current);
+    return result;
+}
+
+} // namespace discard
