@@ -632,6 +632,7 @@ Result Table::post()
     d->store.beginChanges();
     d->store.placeMemos(d->buffer, d->bufferMemos);
     RecNo recno;
+    bool keepsRows = false;
     if (was == TableState::Insert) {
         d->store.data += d->buffer;
         ++d->store.header.recordCount;
@@ -640,10 +641,15 @@ Result Table::post()
     } else {
         recno = d->editing;
         d->store.rememberBefore(recno);
-        d->store.tagSet.erasing(recno);
+        // Only the orders whose key fields the edit changed move the record; an edit that keeps the
+        // active order's key and the record visible keeps every row where it was.
+        const std::vector<int> moved = d->store.tagSet.tagsChangedBy(d->store.record(recno), d->buffer);
+        keepsRows = oldRow >= 0 && std::find(moved.begin(), moved.end(), d->rows.activeTag) == moved.end();
+        d->store.tagSet.erasing(recno, moved);
         d->store.data.replace(size_t(recno - 1) * d->store.recordLength(), d->store.recordLength(),
                               d->buffer);
-        d->store.tagSet.inserted(recno);
+        d->store.tagSet.inserted(recno, moved);
+        keepsRows = keepsRows && d->rows.isVisible(recno);
     }
     if (!d->store.batch) {
         if (Result r = d->store.commit(); !r) {
@@ -658,7 +664,9 @@ Result Table::post()
     d->editing = NoRecord;
     d->placeAt(recno, false, false);
     d->store.mdxCurrent = false;
-    if (was == TableState::Edit && oldRow >= 0) {
+    if (keepsRows) {
+        d->fire(TableEvent::RecordChanged);
+    } else if (was == TableState::Edit && oldRow >= 0) {
         d->rows.invalidate();
         if (d->rows.rowOf(recno) == oldRow)
             d->fire(TableEvent::RecordChanged);

@@ -85,6 +85,38 @@ void TagSet::erasing(RecNo recno)
     }
 }
 
+std::vector<int> TagSet::tagsChangedBy(std::string_view oldRecord, std::string_view newRecord) const
+{
+    std::vector<int> changed;
+    for (size_t tag = 0; tag < m_defs.size(); ++tag) {
+        bool differs = false;
+        for (const std::string& name : m_defs[tag].fields) {
+            const size_t f = size_t(field(name));
+            const size_t offset = m_header->offsets[f];
+            const size_t length = m_header->fields[f].length;
+            differs = differs || oldRecord.substr(offset, length) != newRecord.substr(offset, length);
+        }
+        if (differs) changed.push_back(static_cast<int>(tag));
+    }
+    return changed;
+}
+
+void TagSet::erasing(RecNo recno, const std::vector<int>& tags)
+{
+    detachMdx();
+    for (const int tag : tags) {
+        if (!m_indexes[size_t(tag)]->order().empty()) m_indexes[size_t(tag)]->erase(recno);
+    }
+}
+
+void TagSet::inserted(RecNo recno, const std::vector<int>& tags)
+{
+    detachMdx();
+    for (const int tag : tags) {
+        if (!m_indexes[size_t(tag)]->order().empty()) m_indexes[size_t(tag)]->insert(recno);
+    }
+}
+
 void TagSet::forget()
 {
     detachMdx();

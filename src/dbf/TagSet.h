@@ -38,7 +38,12 @@ public:
     // Built orders follow every change; the others are built from the data when needed.
     void inserted(RecNo recno); // the record holds its key already
     void erasing(RecNo recno);  // the record still holds its old key
-    void forget();              // after the records changed wholesale
+    // An edit of a record: the tags whose key fields differ between the record's old and new bytes.
+    // Only their orders need the record moved (erasing/inserted with these tags).
+    std::vector<int> tagsChangedBy(std::string_view oldRecord, std::string_view newRecord) const;
+    void erasing(RecNo recno, const std::vector<int>& tags);
+    void inserted(RecNo recno, const std::vector<int>& tags);
+    void forget(); // after the records changed wholesale
 
     // Orders come from this current .mdx (tags as readMdxTags gave them), each read the first time
     // its tag is needed, as long as the records stay as they are; true when it holds every tag.

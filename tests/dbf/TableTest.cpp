@@ -331,6 +331,42 @@ TEST_F(TableTest, ModelsHearWhetherRowsMovedOrOneRowChanged)
     EXPECT_EQ(seen(), std::vector<std::string>{"record"});
 }
 
+// An edit keeps the rows as they were only while it keeps the active order's key and the record's
+// visibility; the orders of other tags still follow their own keys.
+TEST_F(TableTest, EditsMoveRowsOnlyWhenTheOrderOrTheFilterSaysSo)
+{
+    appendRecord(table, "I1", 5, "c");
+    appendRecord(table, "I2", 6, "a");
+    appendRecord(table, "I3", 7, "b");
+    ASSERT_TRUE(table.setTag("CIM"));
+    ASSERT_TRUE(table.setFilter("FOSZ > 2"));
+    ASSERT_TRUE(table.setFiltered(true));
+    ASSERT_EQ(visibleIsz(), (std::vector<std::string>{"I2", "I3", "I1"}));
+
+    const auto editAt = [&](const std::string& isz, const char* field, const std::string& value) {
+        ASSERT_TRUE(table.setTag("CIM"));
+        for (Result r = table.first(); r && !table.eof() && table.text("ISZ") != isz; r = table.next()) {
+        }
+        ASSERT_EQ(table.text("ISZ"), isz);
+        ASSERT_TRUE(table.edit());
+        ASSERT_TRUE(table.setText(field, value));
+        ASSERT_TRUE(table.post());
+    };
+
+    editAt("I3", "ISZ", "I0"); // another tag's key
+    EXPECT_EQ(visibleIsz(), (std::vector<std::string>{"I2", "I0", "I1"}));
+    ASSERT_TRUE(table.setTag("ISZ"));
+    EXPECT_EQ(visibleIsz(), (std::vector<std::string>{"I0", "I1", "I2"}))
+        << "the ISZ order followed the edit";
+
+    editAt("I1", "FOSZ", "1"); // out of the filter
+    EXPECT_EQ(visibleIsz(), (std::vector<std::string>{"I2", "I0"}));
+
+    editAt("I2", "CIM", "z"); // the active order's key
+    EXPECT_EQ(visibleIsz(), (std::vector<std::string>{"I0", "I2"}));
+    EXPECT_EQ(table.text("ISZ"), "I2");
+}
+
 TEST_F(TableTest, MovingOffAnEditedRecordPostsIt)
 {
     appendRecord(table, "A", 1);
