@@ -8,6 +8,7 @@
 #include "archive/StorageAreaDialog.h"
 #include "books/BookDialogs.h"
 #include "books/BookViewDialogs.h"
+#include "bulk/BulkDialogs.h"
 #include "data/Config.h"
 #include "data/DataModule.h"
 #include "data/StorableText.h"
@@ -107,6 +108,9 @@ void Startup::registerCommands()
                              [&storageArea](const QObject* o) { return storageArea.ownsDriveWidget(o); },
                              [&storageArea] { storageArea.resetDrive(); }});
     registration::registerCommands(
+        *m_data, [&book] { return book.currentBook(); },
+        [&registry](const QString& target) { registry.open(target); }, sink, m_window.get());
+    bulk::registerCommands(
         *m_data, [&book] { return book.currentBook(); },
         [&registry](const QString& target) { registry.open(target); }, sink, m_window.get());
     reports::ReportRunner& reportRunner = reports::registerCommands(*m_data, sink, m_window.get());
