@@ -83,6 +83,7 @@ GroupModificationDialog::GroupModificationDialog(data::DataModule& data,
     layout->addWidget(m_fields);
     layout->addWidget(m_progress);
     layout->addLayout(buttons);
+    resize(760, 560); // room for the longer list values
 
     connect(m_start, &QPushButton::clicked, this, [this] { start(); });
     connect(m_reset, &QPushButton::clicked, this, &GroupModificationDialog::prepareForOpening);

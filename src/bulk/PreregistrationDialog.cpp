@@ -96,6 +96,7 @@ PreregistrationDialog::PreregistrationDialog(data::DataModule& data, std::functi
     layout->addWidget(m_fields);
     layout->addWidget(m_progress);
     layout->addLayout(buttons);
+    resize(760, 560); // room for the longer list values
 
     connect(m_start, &QPushButton::clicked, this, [this] { start(); });
     connect(m_reset, &QPushButton::clicked, this, &PreregistrationDialog::prepareForOpening);
