@@ -133,10 +133,16 @@ void PreregistrationDialog::showBookCount()
     saved.restore();
 }
 
+QString PreregistrationDialog::pieceText() const
+{
+    // The mask leaves a blank wherever no digit was typed, also between digits.
+    return m_pieces->text().remove(u' ');
+}
+
 bool PreregistrationDialog::checksPass()
 {
     const QString caption = tr("Figylem:");
-    const QString pieces = m_pieces->text().trimmed();
+    const QString pieces = pieceText();
     if (pieces.isEmpty()) {
         ui::showFieldFault(m_pieces, caption, tr("Nincs megadva az iktatandó darabszám !!!"));
         return false;
@@ -175,7 +181,7 @@ bool PreregistrationDialog::start()
     if (!m_start->isEnabled() || !checksPass()) return false;
     Preregistration::Request request;
     request.bookId = m_currentBook ? m_currentBook() : QString();
-    request.pieces = m_pieces->text().trimmed().toInt();
+    request.pieces = pieceText().toInt();
     request.title = m_title->text();
     request.type = m_type->currentValue();
     request.values = m_fields->values();

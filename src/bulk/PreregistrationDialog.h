@@ -55,6 +55,7 @@ public:
 
 private:
     bool checksPass();
+    QString pieceText() const;
     void showBookCount();
 
     data::DataModule& m_data;

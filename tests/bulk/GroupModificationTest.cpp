@@ -151,3 +151,65 @@ TEST_F(GroupModificationTest, AFailureHalfWayLeavesEachRegistrationWholeAndCount
 }
 
 } // namespace
+
+namespace {
+
+// A child runs group modifications over the whole book one after the other, each writing the
+// round's number into three fields, until it is killed.
+[[noreturn]] void modifyUntilKilled(const QString& folder, const QString& book)
+{
+    ui::ScriptedServices services;
+    ui::setServices(&services);
+    ui::ServicesRuleHost host;
+    for (int round = int(getpid() % 100) * 100;; ++round) { // DOSSZA holds five characters
+        data::DataModule data(folder, host);
+        if (!data.start() || !data.openBook(book)) _exit(2);
+        const QString n = QString::number(round);
+        if (!GroupModification(data)
+                 .run({{"STATUSZ", QStringLiteral("V") + n}, {"DOSSZA", n}, {"KMEGA", n}})
+                 .completed)
+            _exit(4);
+    }
+}
+
+TEST_F(GroupModificationTest, KilledAtRandomMomentsEveryRegistrationHasAllItsOldOrAllItsNewValues)
+{
+    dbf::Table& ikt = table("tbl_Ikt");
+    ASSERT_TRUE(ikt.beginBatch().isOk());
+    for (int64_t main = 9; main <= GroupModification::BatchSize + 100; ++main)
+        addRegistration(QStringLiteral("ADO"), main, 1, QStringLiteral("2009"));
+    ASSERT_TRUE(ikt.commitBatch().isOk());
+    const size_t registrations = BulkBook::records(ikt).size();
+    m_data.reset();
+
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 6; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) modifyUntilKilled(m_dir.path(), m_book);
+        usleep(useconds_t(300'000 + random() % 1'000'000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "round " << round << ": the child stopped by itself with " << WEXITSTATUS(status);
+
+        data::DataModule data(m_dir.path(), m_host);
+        ASSERT_TRUE(data.start().isOk());
+        ASSERT_TRUE(data.openBook(m_book).isOk());
+        const auto records = BulkBook::records(data.table("tbl_Ikt"));
+        EXPECT_EQ(records.size(), registrations) << "round " << round;
+        for (const auto& record : records) {
+            const std::string& n = record.at("DOSSZA");
+            if (n.empty()) {
+                // Never changed yet: the values it was made with.
+                EXPECT_EQ(record.at("KMEGA"), "") << "round " << round << ": " << record.at("ISZ");
+                continue;
+            }
+            EXPECT_EQ(record.at("STATUSZ"), "V" + n) << "round " << round << ": " << record.at("ISZ");
+            EXPECT_EQ(record.at("KMEGA"), n) << "round " << round << ": " << record.at("ISZ");
+        }
+    }
+}
+
+} // namespace
