@@ -31,7 +31,7 @@ TickedFields::TickedFields(data::DataModule& data, std::vector<TickedField> rows
     columns->addLayout(layout, 1);
     QGridLayout* grid = nullptr;
     const char* group = nullptr;
-    for (TickedField& spec : rows) {
+    for (TickedField& def : rows) {
         if (secondColumnFrom > 0 && m_rows.size() == secondColumnFrom) {
             layout->addStretch();
             layout = new QVBoxLayout;
@@ -39,8 +39,8 @@ TickedFields::TickedFields(data::DataModule& data, std::vector<TickedField> rows
             grid = nullptr;
         }
         // Rows of one frame follow each other; a new frame or the end of one starts a new grid.
-        if (!grid || spec.group != group) {
-            group = spec.group;
+        if (!grid || def.group != group) {
+            group = def.group;
             grid = new QGridLayout;
             grid->setColumnStretch(1, 1);
             if (group) {
@@ -51,18 +51,18 @@ TickedFields::TickedFields(data::DataModule& data, std::vector<TickedField> rows
                 layout->addLayout(grid);
             }
         }
-        Row row{spec, new QCheckBox(QCoreApplication::translate("bulk", spec.label), this), {}};
-        row.tick->setObjectName(QLatin1String(spec.checkBox));
+        Row row{def, new QCheckBox(QCoreApplication::translate("bulk", def.label), this), {}};
+        row.tick->setObjectName(QLatin1String(def.checkBox));
         // Several texts of one row stand under each other, as wide as one.
-        QBoxLayout* editors = spec.editors.size() > 1 ? static_cast<QBoxLayout*>(new QVBoxLayout)
-                                                      : static_cast<QBoxLayout*>(new QHBoxLayout);
-        for (size_t i = 0; i < spec.editors.size(); ++i) {
+        QBoxLayout* editors = def.editors.size() > 1 ? static_cast<QBoxLayout*>(new QVBoxLayout)
+                                                     : static_cast<QBoxLayout*>(new QHBoxLayout);
+        for (size_t i = 0; i < def.editors.size(); ++i) {
             QWidget* editor = nullptr;
-            switch (spec.editor) {
+            switch (def.editor) {
             case TickedField::Editor::List: {
                 auto* combo = new ui::LookupCombo(this);
                 combo->setOffersEmptyChoice(true);
-                combo->setSource(&data.table(spec.listTable), QLatin1String(spec.listField));
+                combo->setSource(&data.table(def.listTable), QLatin1String(def.listField));
                 editor = combo;
                 break;
             }
@@ -78,12 +78,12 @@ TickedFields::TickedFields(data::DataModule& data, std::vector<TickedField> rows
                 break;
             case TickedField::Editor::Texts: {
                 auto* text = new QLineEdit(this);
-                text->setMaxLength(spec.maxLength);
+                text->setMaxLength(def.maxLength);
                 editor = text;
                 break;
             }
             }
-            editor->setObjectName(QLatin1String(spec.editors[i]));
+            editor->setObjectName(QLatin1String(def.editors[i]));
             ui::EnterMovesFocus::install({editor});
             editors->addWidget(editor, 1);
             row.editors.push_back(editor);
@@ -134,8 +134,8 @@ bool TickedFields::anyTicked() const
 const TickedFields::Row* TickedFields::rowOf(const char* field, size_t* index) const
 {
     for (const Row& row : m_rows)
-        for (size_t i = 0; i < row.spec.fields.size(); ++i)
-            if (std::strcmp(row.spec.fields[i], field) == 0) {
+        for (size_t i = 0; i < row.def.fields.size(); ++i)
+            if (std::strcmp(row.def.fields[i], field) == 0) {
                 if (index) *index = i;
                 return &row;
             }
@@ -192,7 +192,7 @@ FieldValues TickedFields::values() const
     for (const Row& row : m_rows) {
         if (!row.tick->isChecked()) continue;
         for (size_t i = 0; i < row.editors.size(); ++i)
-            values.push_back({row.spec.fields[i], valueOf(row.editors[i])});
+            values.push_back({row.def.fields[i], valueOf(row.editors[i])});
     }
     return values;
 }

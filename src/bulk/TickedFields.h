@@ -54,7 +54,7 @@ public:
 private:
     struct Row
     {
-        TickedField spec;
+        TickedField def;
         QCheckBox* tick;
         std::vector<QWidget*> editors;
     };
