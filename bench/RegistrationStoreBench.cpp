@@ -7,6 +7,8 @@
 // DIR becomes the program directory (its program tables are created when missing); the book gets a
 // catalogue record whose counter follows its largest main number. Figures, not pass/fail.
 
+#include "BookRecord.h"
+
 #include "data/Config.h"
 #include "data/DataModule.h"
 #include "dbf/Table.h"
@@ -27,29 +29,6 @@
 #include <string>
 
 namespace {
-
-bool addBookRecord(data::DataModule& data, const QString& book)
-{
-    if (!data.openBook(book)) return false;
-    // Read without moving the cursor: every move would make the three detail tables follow.
-    dbf::Table& ikt = data.table("tbl_Ikt");
-    const int main = ikt.fieldIndex("FOSZ");
-    int64_t largest = 0;
-    for (int64_t row = 0; row < ikt.recordCount(); ++row)
-        largest = std::max<int64_t>(largest, std::stoll("0" + ikt.textAt(ikt.recordAt(row), main)));
-    ikt.last();
-    const QString prefix = QString::fromStdString(ikt.text("ELOT"));
-    const QString suffix = QString::fromStdString(ikt.text("UTOT"));
-    dbf::Table& books = data.table("tbl_Iktkonyv");
-    if (books.findKey(book.toStdString())) return true;
-    dbf::Result r = books.append();
-    if (r) r = books.setText("AZ", book.toStdString());
-    if (r) r = books.setText("ELOT", prefix.toStdString());
-    if (r) r = books.setText("UTOT", suffix.toStdString());
-    if (r) r = books.setInteger("UTFOSZ", largest);
-    if (r) r = books.post();
-    return r.isOk();
-}
 
 QString writeFile(const QString& path, qint64 size)
 {
@@ -82,7 +61,7 @@ int main(int argc, char** argv)
     ui::setServices(&services);
     ui::ServicesRuleHost host;
     data::DataModule data(dir, host);
-    if (!data.start() || !data.config().writePrdir(dir) || !addBookRecord(data, book)) {
+    if (!data.start() || !data.config().writePrdir(dir) || !BenchBook::openWithRecord(data, book)) {
         std::fprintf(stderr, "cannot open the book %s in %s\n", argv[2], argv[1]);
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "archive/StorageAreaDialog.h"
 #include "books/BookDialogs.h"
 #include "books/BookViewDialogs.h"
+#include "bulk/BulkDialogs.h"
 #include "data/Config.h"
 #include "data/DataModule.h"
 #include "data/StorableText.h"
@@ -116,6 +117,9 @@ void Startup::registerCommands()
                              [&storageArea] { storageArea.resetDrive(); }});
     scan::registerCommands(*m_data, sink, m_window.get());
     registration::registerCommands(
+        *m_data, [&book] { return book.currentBook(); },
+        [&registry](const QString& target) { registry.open(target); }, sink, m_window.get());
+    bulk::registerCommands(
         *m_data, [&book] { return book.currentBook(); },
         [&registry](const QString& target) { registry.open(target); }, sink, m_window.get());
     reports::ReportRunner& reportRunner = reports::registerCommands(*m_data, sink, m_window.get());

@@ -73,6 +73,26 @@ std::optional<GeneratedNumber> RegistrationNumbering::generate(const QString& bo
         number.main = number.predecessorMain;
         number.sub = largestSub(number.prefix, number.main) + 1;
     }
+    return finished(std::move(number));
+}
+
+std::optional<GeneratedNumber> RegistrationNumbering::generateNext(const QString& bookId,
+                                                                   const GeneratedNumber& previous)
+{
+    if (!locateBook(bookId)) {
+        reportMissingBook();
+        return std::nullopt;
+    }
+    GeneratedNumber number;
+    number.prefix = field(m_books, "ELOT");
+    number.suffix = field(m_books, "UTOT");
+    number.main = std::max(m_books.integer("UTFOSZ"), previous.main) + 1;
+    number.sub = 1;
+    return finished(std::move(number));
+}
+
+std::optional<GeneratedNumber> RegistrationNumbering::finished(GeneratedNumber number)
+{
     // A part of eight digits would break the fixed width that keeps the numbers in order.
     if (number.main > LargestPart || number.sub > LargestPart) {
         ui::services().message(tr("Hiba történt:"), tr("Az iktatószám nem fér el hét számjegyen !!!"));

@@ -30,6 +30,10 @@ public:
     // number with the next free sub-number of that main number. Writes nothing. nullopt (after a message)
     // when the book or the predecessor cannot be found.
     std::optional<GeneratedNumber> generate(const QString& bookId, const QString& predecessor = {});
+    // The new document's number after `previous`, a new document's number this caller generated and
+    // reserved just before (a run of pre-registrations): the same as generate() then, without
+    // searching the whole book again for its highest number. nullopt (after a message) as generate().
+    std::optional<GeneratedNumber> generateNext(const QString& bookId, const GeneratedNumber& previous);
 
     // Records a new document's main number as the book's last one; a follow-up changes nothing. The
     // store calls it inside the transaction that writes the registration, so the counter and the rows
@@ -41,6 +45,9 @@ public:
 
 private:
     bool locateBook(const QString& bookId);
+    // Checks the width of both parts and writes the number text; nullopt (after a message) when a part
+    // does not fit.
+    static std::optional<GeneratedNumber> finished(GeneratedNumber number);
     // Positions nothing: reads the predecessor's parts into number; false when it is not in the book.
     bool readPredecessor(const QString& predecessor, GeneratedNumber& number);
     int64_t largestSub(const QString& prefix, int64_t main);
