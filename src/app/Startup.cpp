@@ -17,6 +17,7 @@
 #include "reports/ReportRunner.h"
 #include "retrieval/RegistrationOverviewDialog.h"
 #include "retrieval/RetrievalDialogs.h"
+#include "system/SystemDialogs.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -120,6 +121,12 @@ void Startup::registerCommands()
         retrieval::registerCommands(*m_data, sink, m_window.get());
     retrievalDialogs.overview().setReportOpener(
         [runner = &reportRunner] { runner->printRegistrationCard(); });
+    sys::registerCommands(*m_data,
+                          {[&reportRunner](const QString& report, const QHash<QString, QString>& values) {
+                               reportRunner.printLabel(report, values);
+                           },
+                           [] { QCoreApplication::exit(0); }},
+                          sink, m_window.get());
     registry.registerOpener(QStringLiteral("TasksToday"),
                             [this] { m_todayTasks->run(ui::services().today()); });
 }
