@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <set>
+
 namespace {
 
 int rowOf(const char* object)
@@ -64,6 +66,7 @@ TEST_F(MaintenanceTest, RestoreBringsBackFilteredOutRecordsAndPurgeDropsTheDelet
         ASSERT_TRUE(addresses.remove().isOk());
     }
     addresses.setFiltered(true);
+    m_services.clearRecord();
     sys::MaintenanceDialog purge(sys::MaintenanceDialog::Kind::Purge, *m_data, m_parent.get());
     tickOnly(purge, {"tbl_Cimtar", "tbl_Orsz"});
     purge.startButton()->click();
@@ -190,10 +193,11 @@ TEST_F(MaintenanceTest, PurgeCutByAPowerFailureLeavesTheTablePackedOrAsBefore)
     m_data.reset();
     copyFolder(m_dir.path(), saved);
     bool finished = false;
+    std::set<int64_t> outcomes; // physical counts met after a cut: as before (10) and packed (7)
     for (int sync = 1; sync < 40 && !finished; ++sync) {
         QDir(m_dir.path()).removeRecursively();
         copyFolder(saved, m_dir.path());
-        dbf::CrashFileSystem crashing(uint32_t(sync));
+        dbf::CrashFileSystem crashing{uint32_t(sync)};
         startModule(&crashing);
         crashing.crashAtSync(sync);
         {
@@ -208,6 +212,7 @@ TEST_F(MaintenanceTest, PurgeCutByAPowerFailureLeavesTheTablePackedOrAsBefore)
         dbf::Table& addresses = table("tbl_Cimtar");
         EXPECT_EQ(addresses.recordCount(), 7) << "sync " << sync;
         EXPECT_TRUE(addresses.physicalCount() == 7 || addresses.physicalCount() == 10) << "sync " << sync;
+        if (!finished) outcomes.insert(addresses.physicalCount());
         QStringList names;
         for (addresses.first(); !addresses.eof(); addresses.next())
             names << QString::fromStdString(addresses.text("NEV"));
@@ -216,6 +221,7 @@ TEST_F(MaintenanceTest, PurgeCutByAPowerFailureLeavesTheTablePackedOrAsBefore)
         m_data.reset();
     }
     EXPECT_TRUE(finished);
+    EXPECT_EQ(outcomes, (std::set<int64_t>{7, 10}));
     QDir(saved).removeRecursively();
 }
 

@@ -2,6 +2,7 @@
 
 #include "../data/TestProgram.h"
 
+#include "data/Config.h"
 #include "data/DataModule.h"
 #include "dbf/FileSystem.h"
 #include "ui/services/ScriptedServices.h"
@@ -15,7 +16,13 @@
 
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <utility>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // A program directory after its first start with its data module, scripted services and a parent
 // for the dialogs.
@@ -27,6 +34,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         copyFolder(firstStartedDirectory(), m_dir.path());
         ui::setServices(&m_services);
+        // Deleting a record asks first; the tests mean every delete they make.
+        m_services.setDefaultAnswer(true);
         startModule(nullptr);
         m_parent = std::make_unique<QWidget>();
     }
@@ -68,6 +77,7 @@ protected:
             ASSERT_TRUE(addresses.gotoRecord(records[size_t(i)]).isOk());
             ASSERT_TRUE(addresses.remove().isOk());
         }
+        m_services.clearRecord();
     }
 
     // The live and deleted records of a table file as an outside reader sees them.

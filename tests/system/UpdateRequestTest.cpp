@@ -110,8 +110,9 @@ TEST_F(UpdateRequestTest, TheProgramGoesOnWhenTheUpdaterCannotRun)
     };
     for (const Case& c : cases) {
         m_services.clearRecord();
-        if (c.updaterSetting)
+        if (c.updaterSetting) {
             ASSERT_TRUE(m_data->config().store(sys::UpdateRequest::UpdaterKey, c.updaterSetting).isOk());
+        }
         if (c.makeIt) makeUpdater(c.updaterSetting);
         m_services.setStartProgramResult(c.starts);
         run();
