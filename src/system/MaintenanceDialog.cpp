@@ -100,7 +100,14 @@ void MaintenanceDialog::start()
         m_results.at(size_t(row))
             ->setText(count == TableMaintenance::Busy ? tr("használatban") : QString::number(count));
     };
-    if (m_progress) listener.progress = [this](int percent) { m_progress->setValue(percent); };
+    if (m_progress) {
+        listener.progress = [this](int percent) {
+            if (percent == m_progress->value()) return;
+            m_progress->setValue(percent);
+            // The run holds the event loop; let the bar be drawn, but take no clicks meanwhile.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+    }
 
     if (m_kind == Kind::Restore)
         m_maintenance.restore(selected, listener);

@@ -3,6 +3,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/services/Services.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -71,7 +72,11 @@ void ReindexDialog::start()
     listener.message = [](const QString& caption, const QString& text) {
         ui::services().message(caption, text);
     };
-    listener.log = [this](const QString& line) { m_log->appendPlainText(line); };
+    listener.log = [this](const QString& line) {
+        m_log->appendPlainText(line);
+        // Each table's line shows as it is reached; clicks wait until the run is over.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     listener.processed = [this](int processed) { m_counter->setNum(processed); };
     m_maintenance.reindex(listener);
 }
