@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang clang-format
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-image-formats-plugins qt6-translations-l10n fonts-dejavu-core
   libicu-dev libxxhash-dev libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-dbfread python3-dbf sqlite3 poppler-utils xvfb xauth
+  python3 python3-dbfread python3-dbf sqlite3 poppler-utils xvfb xauth rst2pdf
   libsane-dev libsane1 sane-utils libleptonica-dev libjpeg62-turbo-dev libqpdf-dev qpdf imagemagick
 )
 missing=()

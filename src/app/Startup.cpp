@@ -23,6 +23,7 @@
 #include "retrieval/RetrievalDialogs.h"
 #include "scan/ScanDialogs.h"
 #include "statistics/StatisticsDialogs.h"
+#include "system/SystemDialogs.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -148,6 +149,12 @@ void Startup::registerCommands()
     discard::registerCommands(
         *m_data, [&book] { return book.currentBook(); },
         [&registry](const QString& target) { registry.open(target); }, sink, m_window.get());
+    sys::registerCommands(*m_data,
+                          {[&reportRunner](const QString& report, const QHash<QString, QString>& values) {
+                               reportRunner.printLabel(report, values);
+                           },
+                           [] { QCoreApplication::exit(0); }},
+                          sink, m_window.get());
 }
 
 void Startup::onFirstShown()

@@ -243,6 +243,8 @@ Block dataFileBlock()
         line({L(T("Elérhető rekordok száma:"), 10), F("AVAILABLE", 60)}),
         rule(),
         line({L(T("Összesítő"))}),
+        // Set when the totals leave out the book's tables because no book was chosen.
+        line({F("TNOTE", 10)}),
         line({L(T("Adatállományok"), 10), L(T("Fájlok:"), 60), F("TDATFILES", 76),
               L(T("File méret [bájt]:"), 100), F("TDATSIZE", 134)}),
         line({L(T("Index állományok"), 10), L(T("Fájlok:"), 60), F("TIDXFILES", 76),

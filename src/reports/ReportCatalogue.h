@@ -12,7 +12,8 @@ namespace reports {
 //   "TQuickReport76" (deadline-diary entry): DAT, TIME, OK, ISZ, SZOV, LEIR.
 //   "TQuickReport116" (data-file information): SUBTITLE, NAME; DATFILE, DATSIZE, DATMOD; IDXFILE,
 //     IDXSIZE; MEMOFILE, MEMOSIZE; STORED, DELETED, AVAILABLE; the totals TDATFILES, TDATSIZE,
-//     TIDXFILES, TIDXSIZE, TMEMOFILES, TMEMOSIZE, TSTORED, TDELETED, TAVAILABLE.
+//     TIDXFILES, TIDXSIZE, TMEMOFILES, TMEMOSIZE, TSTORED, TDELETED, TAVAILABLE, and TNOTE (why
+//     the totals leave the book's tables out, empty otherwise).
 // The officer card prints the meaning of the officer's given name from the value MEANING. The
 // address-book card ("TQuickReport237") reads the scratch table the card view fills.
 class ReportCatalogue

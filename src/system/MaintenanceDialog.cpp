@@ -1,0 +1,118 @@
+#include "MaintenanceDialog.h"
+
+#include "MaintainedTable.h"
+
+#include "ui/BusyCursor.h"
+#include "ui/services/Services.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sys {
+
+MaintenanceDialog::MaintenanceDialog(Kind kind, data::DataModule& data, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_maintenance(data)
+{
+    const bool restoring = kind == Kind::Restore;
+    setObjectName(restoring ? QStringLiteral("TForm43") : QStringLiteral("TForm44"));
+    setWindowTitle(restoring ? tr(" Törlés visszaállítás:") : tr(" Törlés véglegesítés:"));
+
+    auto* tablesBox = new QGroupBox(
+        restoring ? tr(" Visszaállítandó adattáblák ") : tr(" Véglegesítendő adattáblák "), this);
+    auto* grid = new QGridLayout(tablesBox);
+    const auto& tables = restorableTables();
+    // Two columns of ticks, each followed by its count, so the dialog stays low.
+    const int perColumn = int(tables.size() + 1) / 2;
+    for (size_t row = 0; row < tables.size(); ++row) {
+        auto* check = new QCheckBox(QCoreApplication::translate("sys", tables[row].checkBox), tablesBox);
+        check->setObjectName(QStringLiteral("CheckBox%1").arg(row + 1));
+        auto* count = new QLabel(QStringLiteral("0"), tablesBox);
+        count->setObjectName(QStringLiteral("Label%1").arg(row + 1));
+        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("használatban")));
+        const int gridRow = int(row) % perColumn;
+        const int gridColumn = int(row) / perColumn * 3;
+        grid->addWidget(check, gridRow, gridColumn);
+        grid->addWidget(count, gridRow, gridColumn + 1);
+        m_checks.push_back(check);
+        m_results.push_back(count);
+    }
+    grid->setColumnMinimumWidth(2, 24);
+
+    m_start = new QPushButton(tr("Indul"), this);
+    m_start->setObjectName(QStringLiteral("BitBtn1"));
+    m_reset = new QPushButton(tr("Alaphelyzet"), this);
+    m_reset->setObjectName(QStringLiteral("BitBtn2"));
+    m_finish = new QPushButton(tr("Befejezés"), this);
+    m_finish->setObjectName(QStringLiteral("BitBtn3"));
+    for (QPushButton* button : {m_start, m_reset, m_finish})
+        button->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tablesBox);
+    if (restoring) {
+        m_progress = new QProgressBar(this);
+        m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+        m_progress->setRange(0, 100);
+        layout->addWidget(m_progress);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_start);
+    buttons->addWidget(m_reset);
+    buttons->addWidget(m_finish);
+    layout->addLayout(buttons);
+
+    connect(m_start, &QPushButton::clicked, this, &MaintenanceDialog::start);
+    connect(m_reset, &QPushButton::clicked, this, &MaintenanceDialog::reset);
+    connect(m_finish, &QPushButton::clicked, this, &QDialog::reject);
+    reset();
+}
+
+void MaintenanceDialog::reset()
+{
+    for (QCheckBox* check : m_checks)
+        check->setChecked(true);
+    for (QLabel* count : m_results)
+        count->setText(QStringLiteral("0"));
+    if (m_progress) m_progress->setValue(0);
+}
+
+void MaintenanceDialog::start()
+{
+    ui::BusyCursor busy;
+    std::vector<bool> selected;
+    for (QCheckBox* check : m_checks)
+        selected.push_back(check->isChecked());
+
+    TableMaintenance::Listener listener;
+    listener.message = [](const QString& caption, const QString& text) {
+        ui::services().message(caption, text);
+    };
+    listener.result = [this](int row, int64_t count) {
+        m_results.at(size_t(row))
+            ->setText(count == TableMaintenance::Busy ? tr("használatban") : QString::number(count));
+    };
+    if (m_progress) {
+        listener.progress = [this](int percent) {
+            if (percent == m_progress->value()) return;
+            m_progress->setValue(percent);
+            // The run holds the event loop; let the bar be drawn, but take no clicks meanwhile.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+    }
+
+    if (m_kind == Kind::Restore)
+        m_maintenance.restore(selected, listener);
+    else
+        m_maintenance.purge(selected, listener);
+}
+
+} // namespace sys
