@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-image-formats-plugins qt6-translations-l10n fonts-dejavu-core
   libicu-dev libxxhash-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dbfread python3-dbf sqlite3 poppler-utils xvfb xauth
+  libzip-dev p7zip-full
 )
 missing=()
 for p in "${packages[@]}"; do

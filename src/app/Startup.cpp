@@ -6,12 +6,14 @@
 #include "TodayTasksCheck.h"
 #include "archive/ArchiveDialogs.h"
 #include "archive/StorageAreaDialog.h"
+#include "backup/BackupDialogs.h"
 #include "books/BookDialogs.h"
 #include "books/BookViewDialogs.h"
 #include "data/Config.h"
 #include "data/DataModule.h"
 #include "data/StorableText.h"
 #include "data/TableCatalogue.h"
+#include "export/ExportDialogs.h"
 #include "masterdata/MasterDataDialogs.h"
 #include "registration/RegistrationDialogs.h"
 #include "reports/ReportRunner.h"
@@ -120,6 +122,8 @@ void Startup::registerCommands()
         retrieval::registerCommands(*m_data, sink, m_window.get());
     retrievalDialogs.overview().setReportOpener(
         [runner = &reportRunner] { runner->printRegistrationCard(); });
+    backup::registerCommands(*m_data, sink, m_window.get());
+    exports::registerCommands(*m_data, sink, m_window.get());
     registry.registerOpener(QStringLiteral("TasksToday"),
                             [this] { m_todayTasks->run(ui::services().today()); });
 }
