@@ -57,7 +57,7 @@ dbf::Result ClosedTables::closeOne(dbf::Table& table)
             if (dbf::Result r = closeOne(other); !r) return r;
         }
     }
-    Closed closed{&table, table.master(), table.masterField()};
+    Closed closed{&table, table.master(), table.masterField(), table.filter(), table.filtered()};
     if (closed.master) table.setMaster(nullptr);
     if (dbf::Result r = table.close(); !r) {
         if (closed.master) table.setMaster(closed.master, closed.masterField);
@@ -99,6 +99,12 @@ dbf::Result ClosedTables::reopen()
         keepFirst(first, it->table->open());
     for (auto it = m_closed.rbegin(); it != m_closed.rend(); ++it) {
         if (it->master) keepFirst(first, it->table->setMaster(it->master, it->masterField));
+    }
+    // Opening a table runs its rules, and some of them filter other tables (an officer's name-days):
+    // every table gets the filter it had.
+    for (const Closed& closed : m_closed) {
+        if (closed.table->filter() != closed.filter) closed.table->setFilter(closed.filter);
+        if (closed.table->filtered() != closed.filtered) closed.table->setFiltered(closed.filtered);
     }
     m_closed.clear();
     return first;

@@ -49,6 +49,8 @@ private:
         dbf::Table* table;
         dbf::Table* master;
         std::string masterField;
+        std::string filter;
+        bool filtered;
     };
     dbf::Result closeOne(dbf::Table& table);
 

@@ -52,6 +52,9 @@ TEST_P(BackupRoundTrip, OutsideToolReadsTheArchiveAndRestoreBringsTheDataBack)
     const bool protect = !password.isEmpty();
     addPartner(QStringLiteral("Árvíztűrő Kft."));
     ASSERT_TRUE(table("tbl_Ikt").setTag("CIM").isOk());
+    ASSERT_TRUE(table("tbl_Ikt").setFilter("TIP = 'Levél'").isOk());
+    ASSERT_TRUE(table("tbl_Ikt").setFiltered(true).isOk());
+    const bool nameDaysFiltered = table("tbl_Nevnap").filtered();
     const QString archive = outside(QStringLiteral("mentes.zip"));
 
     BackupRunner runner(*m_data);
@@ -113,6 +116,8 @@ TEST_P(BackupRoundTrip, OutsideToolReadsTheArchiveAndRestoreBringsTheDataBack)
     }
     EXPECT_TRUE(m_data->bookTablesOpen());
     EXPECT_EQ(table("tbl_Ikt").tag(), "CIM");
+    EXPECT_TRUE(table("tbl_Ikt").filtered());
+    EXPECT_EQ(table("tbl_Nevnap").filtered(), nameDaysFiltered);
     EXPECT_TRUE(table("tbl_T_Partner").isOpen());
 
     // A later change is undone by the restore; the replaced files are kept in a dated folder.
