@@ -89,8 +89,9 @@ TEST_P(BackupRoundTrip, OutsideToolReadsTheArchiveAndRestoreBringsTheDataBack)
 
     // 7z accepts it with the password (and only with it) and unpacks the very files.
     EXPECT_EQ(run(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p") + password, archive}), 0);
-    if (protect)
+    if (protect) {
         EXPECT_NE(run(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-pxyz"), archive}), 0);
+    }
     const QString unpacked = outside(QStringLiteral("unpacked"));
     ASSERT_EQ(run(QStringLiteral("7z"), {QStringLiteral("x"), QStringLiteral("-p") + password,
                                          QStringLiteral("-o") + unpacked, archive}),
