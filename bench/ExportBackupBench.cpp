@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -40,6 +41,13 @@ double millis(const std::function<void()>& work)
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Processor time of the process, in milliseconds: on a busy machine the wall clock also counts the
+// time other programs had the processor.
+double cpuMs()
+{
+    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
 }
 
 double median(std::vector<double> times)
@@ -113,20 +121,24 @@ int main(int argc, char** argv)
         input += QFileInfo(file).size();
     backup::BackupRunner runner(data);
     for (const bool protect : {false, true}) {
-        std::vector<double> times;
+        std::vector<double> times, cpu;
         qint64 archived = 0;
         for (int round = 0; round < rounds; ++round) {
             const QString archive = out.filePath(QStringLiteral("m%1.zip").arg(round));
+            const double cpuStart = cpuMs();
             times.push_back(millis([&] {
                 runner.backup({archive, protect, QStringLiteral("Jelszo"), QStringLiteral("Jelszo")});
             }));
+            cpu.push_back(cpuMs() - cpuStart);
             archived = QFileInfo(archive).size();
         }
         const double ms = median(times);
-        std::printf("%-44s median %9.1f ms  %7.1f MB/s of input (%.1f MB; archive %.1f MB; "
-                    "target >= 50)\n",
+        const double cpuTime = median(cpu);
+        std::printf("%-44s median %9.1f ms  %7.1f MB/s of input (processor time %.1f ms: %.1f MB/s; %.1f MB, "
+                    "archive %.1f MB; target >= 50)\n",
                     protect ? "backup with password" : "backup", ms, double(input) / 1e6 / (ms / 1000),
-                    double(input) / 1e6, double(archived) / 1e6);
+                    cpuTime, double(input) / 1e6 / (cpuTime / 1000), double(input) / 1e6,
+                    double(archived) / 1e6);
     }
     return 0;
 }
