@@ -42,7 +42,7 @@ bool bareName(const QString& entryName, QString& bare)
     bare = entryName.mid(cut + 1);
     if (bare == u"." || bare == u"..") return false;
     for (QChar c : bare)
-        if (c.category() == QChar::Other_Control || c == u':') return false;
+        if (c.category() == QChar::Other_Control) return false;
     return true;
 }
 
