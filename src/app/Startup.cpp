@@ -6,6 +6,7 @@
 #include "addressbook/AddressBookDialogs.h"
 #include "archive/ArchiveDialogs.h"
 #include "archive/StorageAreaDialog.h"
+#include "backup/BackupDialogs.h"
 #include "books/BookDialogs.h"
 #include "books/BookViewDialogs.h"
 #include "bulk/BulkDialogs.h"
@@ -16,6 +17,7 @@
 #include "diary/DiaryDialogs.h"
 #include "diary/TaskCheck.h"
 #include "discard/DiscardDialogs.h"
+#include "export/ExportDialogs.h"
 #include "masterdata/MasterDataDialogs.h"
 #include "registration/RegistrationDialogs.h"
 #include "reports/ReportRunner.h"
@@ -155,6 +157,8 @@ void Startup::registerCommands()
                            },
                            [] { QCoreApplication::exit(0); }},
                           sink, m_window.get());
+    backup::registerCommands(*m_data, sink, m_window.get());
+    exports::registerCommands(*m_data, sink, m_window.get());
 }
 
 void Startup::onFirstShown()

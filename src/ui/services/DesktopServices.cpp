@@ -104,6 +104,13 @@ QString DesktopServices::saveFileName(const QString& caption, const QString& dir
     return QFileDialog::getSaveFileName(dialogParent(), caption, chooserStart(dir, home(), true), filter);
 }
 
+QString DesktopServices::saveFileNameOfType(const QString& caption, const QString& dir, const QString& filter,
+                                            QString& type)
+{
+    return QFileDialog::getSaveFileName(dialogParent(), caption, chooserStart(dir, home(), true), filter,
+                                        &type);
+}
+
 QString DesktopServices::existingDirectory(const QString& caption, const QString& dir)
 {
     return QFileDialog::getExistingDirectory(dialogParent(), caption, chooserStart(dir, home(), false));

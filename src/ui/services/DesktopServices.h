@@ -20,6 +20,8 @@ public:
     QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& dir) override;
+    QString saveFileNameOfType(const QString& caption, const QString& dir, const QString& filter,
+                               QString& type) override;
     bool printDialog(QPrinter& printer, const QString& caption) override;
 
     bool openUrl(const QUrl& url) override;

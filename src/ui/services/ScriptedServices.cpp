@@ -58,6 +58,13 @@ QString ScriptedServices::saveFileName(const QString& caption, const QString& di
     return nextFileName(Kind::SaveFile, caption, dir);
 }
 
+QString ScriptedServices::saveFileNameOfType(const QString& caption, const QString& dir, const QString&,
+                                             QString& type)
+{
+    if (!m_fileTypes.isEmpty()) type = m_fileTypes.dequeue();
+    return nextFileName(Kind::SaveFile, caption, dir);
+}
+
 QString ScriptedServices::existingDirectory(const QString& caption, const QString& dir)
 {
     return nextFileName(Kind::Directory, caption, dir);

@@ -45,6 +45,9 @@ public:
     void setDefaultAnswer(bool yes) { m_defaultAnswer = yes; }
     // Answers openFileName, saveFileName and existingDirectory, in order; empty (cancel) when none.
     void queueFileName(const QString& name) { m_fileNames.enqueue(name); }
+    // The file type the next saveFileNameOfType chooses (its filter entry); without one the type
+    // offered stays.
+    void queueFileType(const QString& type) { m_fileTypes.enqueue(type); }
     // Answers openFileNames; an empty list (cancel) when none.
     void queueFileNames(const QStringList& names) { m_fileNameLists.enqueue(names); }
     // Answers the next print dialog: it is accepted and the printer writes into this PDF file instead
@@ -71,6 +74,8 @@ public:
     QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& dir) override;
+    QString saveFileNameOfType(const QString& caption, const QString& dir, const QString& filter,
+                               QString& type) override;
     bool printDialog(QPrinter& printer, const QString& caption) override;
     bool openUrl(const QUrl& url) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
@@ -84,6 +89,7 @@ private:
     bool m_defaultAnswer = false;
     QQueue<QString> m_fileNames;
     QQueue<QStringList> m_fileNameLists;
+    QQueue<QString> m_fileTypes;
     QQueue<QString> m_printFiles;
     QDate m_today{2024, 3, 15};
     QTime m_now{10, 0};

@@ -29,6 +29,14 @@ public:
     virtual QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString existingDirectory(const QString& caption, const QString& dir) = 0;
+    // A save-file chooser offering several file types (filter entries separated by ";;"): type holds
+    // the entry offered first on the way in and the one the user chose on the way out, also when
+    // the chooser was cancelled. By default the first entry always counts as chosen.
+    virtual QString saveFileNameOfType(const QString& caption, const QString& dir, const QString& filter,
+                                       QString& /*type*/)
+    {
+        return saveFileName(caption, dir, filter);
+    }
 
     // The system's print dialog on printer: the printer, its settings, the pages and copies are
     // chosen there and stay on printer. true when the user chose to go on (print or keep the choice).

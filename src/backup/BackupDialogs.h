@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace data {
+class DataModule;
+}
+
+namespace backup {
+
+// Receives one opener per command target (the main window's command registry).
+using OpenerSink = std::function<void(const QString& target, std::function<void()> opener)>;
+
+// Makes the backup "TForm242", restore "TForm243" and backup log "TForm244" dialogs (owned by
+// parent) and registers their openers.
+void registerCommands(data::DataModule& data, const OpenerSink& sink, QWidget* parent);
+
+} // namespace backup
