@@ -61,6 +61,18 @@ TEST_F(ReportCommandsTest, EveryReportCommandIsWired)
         EXPECT_TRUE(registry.contains(QLatin1String(target))) << target;
 }
 
+// No command of the menu or the tool bar is silent: each target the command map names has something
+// registered behind it.
+TEST_F(ReportCommandsTest, EveryCommandOfTheMapIsWired)
+{
+    const auto& registry = m_startup->mainWindow().commands();
+    QStringList silent;
+    for (const app::Command& command : app::CommandMap::commands()) {
+        if (!registry.contains(QLatin1String(command.target))) silent << QLatin1String(command.target);
+    }
+    EXPECT_TRUE(silent.isEmpty()) << silent.join(QLatin1String(", ")).toStdString();
+}
+
 // The partner overview's "Nyomtatás" shows the card of its current partner in the preview.
 TEST_F(ReportCommandsTest, PartnerOverviewPrintsItsCard)
 {
