@@ -93,8 +93,13 @@ void BookCreateDialog::clearFields()
 void BookCreateDialog::store()
 {
     const ui::BusyCursor busy;
-    if (!m_service.create({m_identifier->text(), m_prefix->text(), m_suffix->text(), m_note->toPlainText()}))
+    if (!m_service.create(
+            {m_identifier->text(), m_prefix->text(), m_suffix->text(), m_note->toPlainText()})) {
+        // The refusals a user can put right are all about the identifier.
+        m_identifier->setFocus(Qt::OtherFocusReason);
+        m_identifier->selectAll();
         return;
+    }
     clearFields();
     m_counter->refresh();
 }

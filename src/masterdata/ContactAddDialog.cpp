@@ -6,6 +6,7 @@
 #include "data/DataModule.h"
 #include "dbf/Table.h"
 #include "ui/EngineError.h"
+#include "ui/FieldFault.h"
 #include "ui/RecordCounter.h"
 #include "ui/services/Services.h"
 
@@ -100,7 +101,7 @@ void ContactAddDialog::store()
     const QString caption = translated(m_kind.messageCaption);
     const QString name = m_form->text(QStringLiteral("NEV"));
     if (name.trimmed().isEmpty()) {
-        ui::services().message(caption, tr("Név megadása kötelező !!!"));
+        ui::showFieldFault(m_form->line(QStringLiteral("NEV")), caption, tr("Név megadása kötelező !!!"));
         return;
     }
     if (nameTaken(name)) {

@@ -7,6 +7,7 @@
 #include "data/DataModule.h"
 #include "dbf/Table.h"
 #include "ui/EngineError.h"
+#include "ui/FieldFault.h"
 #include "ui/RecordCounter.h"
 #include "ui/services/Services.h"
 
@@ -97,10 +98,12 @@ void OfficerAddDialog::givenNameLeft()
 
 void OfficerAddDialog::store()
 {
-    if (m_form->text(QStringLiteral("VNEV")).trimmed().isEmpty() ||
-        m_form->text(QStringLiteral("KNEV")).trimmed().isEmpty()) {
-        ui::services().message(tr("Partner ügyintéző adatok felvétele:"),
-                               tr("A vezetéknév és a keresztnév megadása kötelező !!!"));
+    const bool surnameMissing = m_form->text(QStringLiteral("VNEV")).trimmed().isEmpty();
+    if (surnameMissing || m_form->text(QStringLiteral("KNEV")).trimmed().isEmpty()) {
+        // The user is taken to the first of the two names that is missing.
+        ui::showFieldFault(m_form->line(surnameMissing ? QStringLiteral("VNEV") : QStringLiteral("KNEV")),
+                           tr("Partner ügyintéző adatok felvétele:"),
+                           tr("A vezetéknév és a keresztnév megadása kötelező !!!"));
         return;
     }
     // The full name and name-day follow the names as they are now, even when the surname was

@@ -182,6 +182,8 @@ TEST_F(BookLifecycleTest, CreationRefusesBadIdentifiersAndKeepsWhatWasTyped)
         create(c.identifier);
         EXPECT_EQ(boxes(), QStringList{Create + '|' + c.message}) << c.identifier.toStdString();
         EXPECT_EQ(m_dialogs->creation().identifierEdit()->text(), c.identifier);
+        EXPECT_EQ(m_dialogs->creation().focusWidget(), m_dialogs->creation().identifierEdit())
+            << "the identifier is where it is put right";
         EXPECT_EQ(catalogue().recordCount(), 1) << c.identifier.toStdString();
     }
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("2026_Ikt.dbf"))));

@@ -85,7 +85,9 @@ TEST_F(OfficerTest, AddTrimsTheFullNameAndStoresTheNameDayOrNothingForAnUnknownN
 
         form->setText("VNEV", "   ");
         form->setText("KNEV", "Péter");
+        form->line("KNEV")->setFocus();
         add->storeButton()->click();
+        EXPECT_EQ(add->focusWidget(), form->line("VNEV")) << "the user is taken to the missing surname";
         EXPECT_EQ(form->text("KNEV"), "Péter") << "a refused officer keeps what was typed";
         EXPECT_EQ(add->counter()->text(), "2");
     });

@@ -55,10 +55,12 @@ TEST_F(PartnerTest, AddRefusesBlankAndStoredNamesAndKeepsWhatWasTyped)
     ASSERT_NE(add, nullptr);
     masterdata::ContactForm* form = add->form();
     open(QStringLiteral("TForm18"), [&](QWidget*) {
+        form->setText("PTIP", "Szállító");
+        form->line("PTIP")->setFocus();
         form->setText("NEV", "   ");
         add->storeButton()->click();
+        EXPECT_EQ(add->focusWidget(), form->line("NEV")) << "the user is taken to the missing name";
         form->setText("NEV", "Alfa Kft.");
-        form->setText("PTIP", "Szállító");
         form->setText("UTCA", "Fő utca");
         form->setText("LEIR", "első sor\nmásodik sor");
         add->storeButton()->click();
