@@ -159,7 +159,7 @@ void PreviewWindow::zoomChosen(int index)
 bool PreviewWindow::print()
 {
     if (!m_layout) return false;
-    if (!ui::services().printDialog(m_printer, tr("Nyomtatás"))) return false;
+    if (!ui::services().printDialog(m_printer, tr("Nyomtatás"), m_layout->pageCount())) return false;
     bool printed;
     {
         ui::BusyCursor busy;

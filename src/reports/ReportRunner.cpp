@@ -209,7 +209,7 @@ void ReportRunner::printLabel(const QString& report, const QHash<QString, QStrin
 
 bool ReportRunner::setUpPrinter()
 {
-    return ui::services().printDialog(printer(), translated(T("Nyomtató beállítása")));
+    return ui::services().printDialog(printer(), translated(T("Nyomtató beállítása")), 0);
 }
 
 ReportRunner& registerCommands(data::DataModule& data, const OpenerSink& sink, QWidget* parent)

@@ -115,6 +115,7 @@ TEST_F(PreviewWindowTest, SavesAndPrintsThroughTheServices)
     EXPECT_EQ(shown[0].caption, QStringLiteral("Mentés PDF-be"));
     EXPECT_EQ(shown[1].kind, ui::ScriptedServices::Kind::Print);
     EXPECT_EQ(shown[1].caption, QStringLiteral("Nyomtatás"));
+    EXPECT_EQ(m_services.lastPrintPageCount(), m_layout->pageCount()) << "no page range beyond the document";
     EXPECT_TRUE(m_services.boxes().isEmpty());
     for (const QString& path : {saved + QStringLiteral(".pdf"), printed}) {
         SCOPED_TRACE(path.toStdString());

@@ -116,10 +116,11 @@ QString DesktopServices::existingDirectory(const QString& caption, const QString
     return QFileDialog::getExistingDirectory(dialogParent(), caption, chooserStart(dir, home(), false));
 }
 
-bool DesktopServices::printDialog(QPrinter& printer, const QString& caption)
+bool DesktopServices::printDialog(QPrinter& printer, const QString& caption, int pageCount)
 {
     QPrintDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(caption);
+    if (pageCount > 0) dialog.setMinMax(1, pageCount);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -22,7 +22,7 @@ public:
     QString existingDirectory(const QString& caption, const QString& dir) override;
     QString saveFileNameOfType(const QString& caption, const QString& dir, const QString& filter,
                                QString& type) override;
-    bool printDialog(QPrinter& printer, const QString& caption) override;
+    bool printDialog(QPrinter& printer, const QString& caption, int pageCount) override;
 
     bool openUrl(const QUrl& url) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;

@@ -70,8 +70,9 @@ QString ScriptedServices::existingDirectory(const QString& caption, const QStrin
     return nextFileName(Kind::Directory, caption, dir);
 }
 
-bool ScriptedServices::printDialog(QPrinter& printer, const QString& caption)
+bool ScriptedServices::printDialog(QPrinter& printer, const QString& caption, int pageCount)
 {
+    m_lastPrintPageCount = pageCount;
     m_shown.append({Kind::Print, caption, printer.printerName()});
     if (m_printFiles.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -76,7 +76,9 @@ public:
     QString existingDirectory(const QString& caption, const QString& dir) override;
     QString saveFileNameOfType(const QString& caption, const QString& dir, const QString& filter,
                                QString& type) override;
-    bool printDialog(QPrinter& printer, const QString& caption) override;
+    bool printDialog(QPrinter& printer, const QString& caption, int pageCount) override;
+    // The page count the last print dialog was given.
+    int lastPrintPageCount() const { return m_lastPrintPageCount; }
     bool openUrl(const QUrl& url) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
     QDate today() const override { return m_today; }
@@ -91,6 +93,7 @@ private:
     QQueue<QStringList> m_fileNameLists;
     QQueue<QString> m_fileTypes;
     QQueue<QString> m_printFiles;
+    int m_lastPrintPageCount = 0;
     QDate m_today{2024, 3, 15};
     QTime m_now{10, 0};
     bool m_openUrlResult = true;

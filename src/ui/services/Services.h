@@ -40,7 +40,9 @@ public:
 
     // The system's print dialog on printer: the printer, its settings, the pages and copies are
     // chosen there and stay on printer. true when the user chose to go on (print or keep the choice).
-    virtual bool printDialog(QPrinter& printer, const QString& caption) = 0;
+    // pageCount: the pages the document has, so no range beyond them can be chosen; 0 when the
+    // dialog only sets up the printer.
+    virtual bool printDialog(QPrinter& printer, const QString& caption, int pageCount) = 0;
 
     // Opens a file, web address or mailto: with the desktop's handler; false when nothing could.
     virtual bool openUrl(const QUrl& url) = 0;
