@@ -146,15 +146,12 @@ void PathRelocationDialog::start()
     }
     m_start->setEnabled(false);
     m_running = true;
-    int shownPercent = -1;
+    ui::PercentStep step;
     const auto r = m_relocation.run(
-        m_path->text(), m_oldPath->text(), [this, &shownPercent](const PathRelocation::Progress& progress) {
+        m_path->text(), m_oldPath->text(), [this, &step](const PathRelocation::Progress& progress) {
             showProgress(progress);
-            // Repaint only when the figure moves: a big book has many rows.
-            if (const int p = ui::percentDone(progress.visited, progress.total); p != shownPercent) {
-                shownPercent = p;
+            if (step.moved(progress.visited, progress.total))
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
         });
     m_running = false;
     if (!r) reportFailure(r);

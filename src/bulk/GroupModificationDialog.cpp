@@ -171,16 +171,11 @@ bool GroupModificationDialog::start()
     m_filter->setEnabled(false);
     m_progress->start(total);
     m_running = true;
-    int shownPercent = -1;
-    const GroupModification::Outcome outcome =
-        m_run.run(values, [this, &shownPercent](int64_t done, int64_t all) {
-            m_progress->showDone(done, all);
-            // Repaint only when the figure moves: a large set has many rows.
-            if (const int p = ui::percentDone(done, all); p != shownPercent) {
-                shownPercent = p;
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
-        });
+    ui::PercentStep step;
+    const GroupModification::Outcome outcome = m_run.run(values, [this, &step](int64_t done, int64_t all) {
+        m_progress->showDone(done, all);
+        if (step.moved(done, all)) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     m_running = false;
     m_reset->setEnabled(true);
     m_filter->setEnabled(true);

@@ -190,17 +190,14 @@ bool PreregistrationDialog::start()
     m_reset->setEnabled(false);
     m_progress->start(request.pieces);
     m_running = true;
-    int shownPercent = -1;
+    ui::PercentStep step;
     const Preregistration::Outcome outcome =
-        m_run.run(request, [this, &request, &shownPercent](const Preregistration::Progress& progress) {
+        m_run.run(request, [this, &request, &step](const Preregistration::Progress& progress) {
             if (progress.done == 1) m_progress->showFirstMain(progress.firstMain);
             if (progress.done == request.pieces) m_progress->showLastMain(progress.lastMain);
             m_progress->showDone(progress.done, request.pieces);
-            // Repaint only when the figure moves.
-            if (const int p = ui::percentDone(progress.done, request.pieces); p != shownPercent) {
-                shownPercent = p;
+            if (step.moved(progress.done, request.pieces))
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
         });
     m_running = false;
     m_reset->setEnabled(true);

@@ -190,14 +190,11 @@ void AutomaticDiscardDialog::start()
     }
 
     m_running = true;
-    int shownPercent = -1;
+    ui::PercentStep step;
     const dbf::Result result =
         m_run.run(code, days, chosenReference(), m_currentBook ? m_currentBook() : QString(),
-                  ui::services().today(), [this, &shownPercent](const AutomaticDiscard::Counters& counters) {
-                      // Repaint only when the figure moves: a big book has many registrations.
-                      const int percent = ui::percentDone(counters.visited, counters.total);
-                      if (percent == shownPercent && counters.visited != counters.total) return;
-                      shownPercent = percent;
+                  ui::services().today(), [this, &step](const AutomaticDiscard::Counters& counters) {
+                      if (!step.moved(counters.visited, counters.total)) return;
                       showCounters(counters);
                       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                   });

@@ -98,13 +98,11 @@ void UnmarkingDialog::start()
 {
     const ui::BusyCursor busy;
     m_running = true;
-    int shownPercent = -1;
+    ui::PercentStep step;
     const dbf::Result result =
         m_run.run(m_currentBook ? m_currentBook() : QString(), ui::services().today(),
-                  [this, &shownPercent](const Unmarking::Progress& progress) {
-                      const int percent = ui::percentDone(progress.visited, progress.total);
-                      if (percent == shownPercent && progress.visited != progress.total) return;
-                      shownPercent = percent;
+                  [this, &step](const Unmarking::Progress& progress) {
+                      if (!step.moved(progress.visited, progress.total)) return;
                       showProgress(progress);
                       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                   });

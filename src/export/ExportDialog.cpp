@@ -115,7 +115,7 @@ void ExportDialog::reset()
     m_percent->setText(QStringLiteral("0 %"));
     m_bar->setRange(0, int(std::min<int64_t>(count, INT32_MAX)));
     m_bar->setValue(0);
-    m_shownPercent = -1;
+    m_step.restart();
     m_start->setEnabled(false);
     m_choose->setEnabled(count > 0);
     m_reset->setEnabled(count > 0);
@@ -147,13 +147,11 @@ void ExportDialog::chooseFile()
 
 void ExportDialog::showProgress(int64_t done, int64_t total)
 {
-    const int percent = ui::percentDone(done, total);
     // The labels change only with the percentage (and at the end), so a large table is not slowed
     // down by a hundred thousand repaints.
-    if (percent == m_shownPercent && done != total) return;
-    m_shownPercent = percent;
+    if (!m_step.moved(done, total)) return;
     m_done->setText(QString::number(done));
-    m_percent->setText(QString::number(percent) + QStringLiteral(" %"));
+    m_percent->setText(QString::number(ui::percentDone(done, total)) + QStringLiteral(" %"));
     m_bar->setValue(int(std::min<int64_t>(done, m_bar->maximum())));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -177,7 +175,7 @@ void ExportDialog::start()
     const ExportFormat format =
         m_type->text() == tr("TEXT állomány.") ? ExportFormat::Txt : ExportFormat::Csv;
     ExportWriter writer(m_data, m_kind);
-    m_shownPercent = -1;
+    m_step.restart();
     const ExportWriter::Outcome outcome =
         writer.write(path, format, [this](int64_t done, int64_t total) { showProgress(done, total); });
     if (!outcome.ok) {
@@ -190,7 +188,7 @@ void ExportDialog::start()
 bool ExportDialog::writeCompanion(ExportWriter& writer, Companion companion)
 {
     const QString path = ExportWriter::companionPath(m_name->text(), companion);
-    m_shownPercent = -1;
+    m_step.restart();
     const ExportWriter::Outcome outcome = writer.writeCompanion(
         m_name->text(), companion, [this](int64_t done, int64_t total) { showProgress(done, total); });
     if (!outcome.ok) reportFailure(path, outcome);

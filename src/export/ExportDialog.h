@@ -2,6 +2,8 @@
 
 #include "ExportWriter.h"
 
+#include "ui/Percent.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -58,7 +60,7 @@ private:
     data::DataModule& m_data;
     const ExportKind& m_kind;
     ExportFormat m_chosenType = ExportFormat::Csv;
-    int m_shownPercent = -1;
+    ui::PercentStep m_step;
     QLabel* m_filterState;
     QLabel* m_exportable;
     QToolButton* m_choose;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(Percent, RoundsHalvesToEven)
@@ -37,6 +39,22 @@ TEST(Percent, RoundHalfEvenOnQuotients)
     EXPECT_EQ(ui::roundHalfEven(7, 3), 2);
     EXPECT_EQ(ui::roundHalfEven(8, 3), 3);
     EXPECT_EQ(ui::roundHalfEven(6, 3), 2);
+}
+
+// A run of 100,000 rows repaints once for each of the 101 whole percentages (100 % is reached at row
+// 99,500) and once more at its last row.
+TEST(Percent, StepMovesOncePerPercentAndAtTheEnd)
+{
+    ui::PercentStep step;
+    std::vector<int64_t> moves;
+    for (int64_t done = 1; done <= 100000; ++done)
+        if (step.moved(done, 100000)) moves.push_back(done);
+    ASSERT_EQ(moves.size(), 102u);
+    EXPECT_EQ(moves.front(), 1);
+    EXPECT_EQ(moves.back(), 100000);
+    EXPECT_TRUE(step.moved(100000, 100000)) << "the end always shows";
+    step.restart();
+    EXPECT_TRUE(step.moved(1, 100000)) << "a new run starts afresh";
 }
 
 } // namespace
