@@ -32,6 +32,8 @@ public:
     Result rename(const std::string& from, const std::string& to) override;
     Result unlink(const std::string& path) override;
     Result syncDir(const std::string& dir) override;
+    // The power cut rewrites files under open handles, which a mapping would not survive.
+    int mappableDescriptor(int) override { return -1; }
 
 private:
     struct Change

@@ -74,6 +74,11 @@ public:
     // Makes the directory entries of dir (created, renamed, removed files) durable.
     virtual Result syncDir(const std::string& dir) = 0;
 
+    // A descriptor the engine may map into memory to read the file (RecordArea), or -1 when reads
+    // must go through read(). Mapping bypasses this interface, so doubles that stand between the
+    // engine and the file's content answer -1.
+    virtual int mappableDescriptor(int /*handle*/) { return -1; }
+
     // Reads exactly length bytes or fails with Corrupt (short file) / IoError.
     Result readExact(int handle, uint64_t offset, void* buffer, size_t length);
 };

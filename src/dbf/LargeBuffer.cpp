@@ -42,19 +42,22 @@ void sizeLargeBuffer(std::string& buffer, size_t size)
 Result readLargeBuffer(FileSystem& fs, int handle, uint64_t offset, size_t size, std::string& buffer)
 {
     sizeLargeBuffer(buffer, size);
+    return readLarge(fs, handle, offset, buffer.data(), size);
+}
+
+Result readLarge(FileSystem& fs, int handle, uint64_t offset, char* into, size_t size)
+{
     if (size < ParallelReadThreshold || std::thread::hardware_concurrency() < 2)
-        return fs.readExact(handle, offset, buffer.data(), size);
+        return fs.readExact(handle, offset, into, size);
     const size_t half = size / 2;
     Result second;
     std::thread helper;
     try {
-        helper = std::thread(
-            [&] { second = fs.readExact(handle, offset + half, buffer.data() + half, size - half); });
+        helper = std::thread([&] { second = fs.readExact(handle, offset + half, into + half, size - half); });
     } catch (const std::system_error&) {
-        second =
-            fs.readExact(handle, offset + half, buffer.data() + half, size - half); // no thread to be had
+        second = fs.readExact(handle, offset + half, into + half, size - half); // no thread to be had
     }
-    const Result first = fs.readExact(handle, offset, buffer.data(), half);
+    const Result first = fs.readExact(handle, offset, into, half);
     if (helper.joinable()) helper.join();
     return first ? second : first;
 }

@@ -18,5 +18,7 @@ void sizeLargeBuffer(std::string& buffer, size_t size);
 // Reads exactly size bytes at offset into buffer (sized as above); a large read is shared by two
 // threads, since copying from the system's file cache is most of what opening a large table costs.
 Result readLargeBuffer(FileSystem& fs, int handle, uint64_t offset, size_t size, std::string& buffer);
+// The same into memory the caller provides.
+Result readLarge(FileSystem& fs, int handle, uint64_t offset, char* into, size_t size);
 
 } // namespace dbf

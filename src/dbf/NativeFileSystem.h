@@ -24,6 +24,7 @@ public:
     Result statHandle(int handle, uint64_t& size, int64_t& mtimeNs) override;
     Result list(const std::string& dir, std::vector<std::string>& names) override;
     Result syncDir(const std::string& dir) override;
+    int mappableDescriptor(int handle) override { return handle; }
 };
 
 } // namespace dbf

@@ -90,6 +90,32 @@ const std::vector<RecNo>& RowView::visibleRecords() const
     return m_visible;
 }
 
+RecNo RowView::edgeVisible(bool fromStart) const
+{
+    if (m_visibleValid || master || !m_store.open) {
+        const auto& rows = visibleRecords();
+        if (rows.empty()) return NoRecord;
+        return fromStart ? rows.front() : rows.back();
+    }
+    const std::optional<std::string> noLink = std::string();
+    const auto visible = [&](RecNo r) { return passes(r, noLink, -1); };
+    if (activeTag >= 0) {
+        const auto& order = m_store.tagSet.index(activeTag).order();
+        if (fromStart) {
+            const auto it = std::find_if(order.begin(), order.end(), visible);
+            return it == order.end() ? NoRecord : *it;
+        }
+        const auto it = std::find_if(order.rbegin(), order.rend(), visible);
+        return it == order.rend() ? NoRecord : *it;
+    }
+    const RecNo count = m_store.count();
+    for (RecNo i = 0; i < count; ++i) {
+        const RecNo r = fromStart ? i + 1 : count - i;
+        if (visible(r)) return r;
+    }
+    return NoRecord;
+}
+
 // Fills the list with the linked records through a tag on the link field when the order allows it
 // (that tag active, or physical order); false when no such tag serves.
 bool RowView::linkedThroughTag(int linkField) const

@@ -47,6 +47,10 @@ public:
     std::optional<std::string> linkValue() const;
     bool isVisible(RecNo r) const;
     const std::vector<RecNo>& visibleRecords() const;
+    // The first or last visible record (NoRecord when none). While the list is not built, only the
+    // records up to the one found are read: opening a large table touches a few of its pages.
+    RecNo firstVisible() const { return edgeVisible(true); }
+    RecNo lastVisible() const { return edgeVisible(false); }
     int64_t rowOf(RecNo r) const; // -1 when the record is not visible
 
 private:
@@ -54,6 +58,7 @@ private:
     // The link value as the detail's field bytes, so records compare without decoding.
     std::optional<std::string> linkRaw(int& linkField) const;
     bool linkedThroughTag(int linkField) const;
+    RecNo edgeVisible(bool fromStart) const;
 
     const TableStore& m_store;
     mutable std::vector<RecNo> m_visible;

@@ -31,6 +31,9 @@ struct Table::Impl
     bool bof = true;
     bool eof = true;
     std::string buffer; // the record being edited or inserted
+    // The record as the edit found it: its old image for the commit, which refuses the change when
+    // the file no longer holds these bytes (another program changed the record meanwhile).
+    std::string editedFrom;
     std::map<int, std::string> bufferMemos;
     RecNo editing = NoRecord;
     RecNo beforeInsert = NoRecord;
@@ -109,11 +112,8 @@ struct Table::Impl
 
     void goFirst()
     {
-        const auto& visible = rows.visibleRecords();
-        if (visible.empty())
-            placeAt(NoRecord, true, true);
-        else
-            placeAt(visible.front(), true, false);
+        const RecNo first = rows.firstVisible();
+        placeAt(first, true, first == NoRecord);
     }
 
     // After the visible set changed: stay on the current record when it is still visible, else
@@ -282,7 +282,7 @@ Result Table::open(OpenMode mode)
     if (d->store.path.empty()) return {ErrorCode::NoSuchTable, "no file name set"};
     if (Result r = d->store.load(mode); !r) {
         d->store.closeFiles();
-        d->store.data.clear();
+        d->store.clearRecords();
         d->store.header = DbfHeader{};
         return r;
     }
@@ -331,8 +331,7 @@ Result Table::close()
     d->store.readOnly = false;
     d->store.broken = false;
     d->state = TableState::Inactive;
-    d->store.data.clear();
-    d->store.data.shrink_to_fit();
+    d->store.clearRecords();
     d->store.tagSet.clear();
     d->placeAt(NoRecord, true, true);
     d->rows.invalidate();
@@ -482,11 +481,8 @@ Result Table::last()
 {
     if (Result r = d->store.requireOpen(); !r) return r;
     if (Result r = d->leaveRecord(); !r) return r;
-    const auto& rows = d->rows.visibleRecords();
-    if (rows.empty())
-        d->placeAt(NoRecord, true, true);
-    else
-        d->placeAt(rows.back(), false, true);
+    const RecNo last = d->rows.lastVisible();
+    d->placeAt(last, last == NoRecord, true);
     d->scrolled();
     return {};
 }
@@ -608,6 +604,7 @@ Result Table::edit()
     if (!d->store.validRecord(d->cur)) return {ErrorCode::NoCurrRec, "no current record to edit"};
     if (!d->fire(TableEvent::BeforeEdit)) return {ErrorCode::Aborted};
     d->buffer.assign(d->store.record(d->cur));
+    d->editedFrom = d->buffer;
     d->bufferMemos.clear();
     d->editing = d->cur;
     d->state = TableState::Edit;
@@ -634,20 +631,18 @@ Result Table::post()
     RecNo recno;
     bool keepsRows = false;
     if (was == TableState::Insert) {
-        d->store.data += d->buffer;
-        ++d->store.header.recordCount;
+        d->store.appendRecord(d->buffer);
         recno = d->store.count();
         d->store.tagSet.inserted(recno);
     } else {
         recno = d->editing;
-        d->store.rememberBefore(recno);
+        d->store.rememberBefore(recno, d->editedFrom);
         // Only the orders whose key fields the edit changed move the record; an edit that keeps the
         // active order's key and the record visible keeps every row where it was.
         const std::vector<int> moved = d->store.tagSet.tagsChangedBy(d->store.record(recno), d->buffer);
         keepsRows = oldRow >= 0 && std::find(moved.begin(), moved.end(), d->rows.activeTag) == moved.end();
         d->store.tagSet.erasing(recno, moved);
-        d->store.data.replace(size_t(recno - 1) * d->store.recordLength(), d->store.recordLength(),
-                              d->buffer);
+        d->store.replaceRecord(recno, d->buffer);
         d->store.tagSet.inserted(recno, moved);
         keepsRows = keepsRows && d->rows.isVisible(recno);
     }
@@ -1180,8 +1175,7 @@ Result Table::pack()
     }
     if (d->store.inMemory) {
         // Re-added one by one so the memos are renumbered along with the records.
-        d->store.data.clear();
-        d->store.header.recordCount = 0;
+        d->store.clearRecords();
         d->store.memoryMemos.clear();
         size_t memoIndex = 0;
         for (size_t r = 0; r * d->store.recordLength() < kept.size(); ++r) {
@@ -1191,8 +1185,7 @@ Result Table::pack()
                     d->bufferMemos[int(f)] = memos[memoIndex++];
             }
             d->store.placeMemos(d->buffer, d->bufferMemos);
-            d->store.data += d->buffer;
-            ++d->store.header.recordCount;
+            d->store.appendRecord(d->buffer);
         }
     } else {
         if (Result r = d->store.rewrite(kept, memos); !r) {
@@ -1227,8 +1220,7 @@ Result Table::empty()
     if (d->editingState()) cancel();
     if (Result r = d->store.commit(); !r) return r;
     if (d->store.inMemory) {
-        d->store.data.clear();
-        d->store.header.recordCount = 0;
+        d->store.clearRecords();
         d->store.memoryMemos.clear();
     } else {
         if (Result r = d->store.rewrite({}, {}); !r) {

@@ -1,15 +1,12 @@
 #include "TableStore.h"
 
 #include "FileSetRewriter.h"
-#include "LargeBuffer.h"
 #include "MdxFile.h"
+#include "RecordsDigest.h"
 #include "TablePaths.h"
 
 #include <cctype>
 #include <unistd.h>
-
-#define XXH_INLINE_ALL
-#include <xxhash.h>
 
 namespace dbf {
 
@@ -38,7 +35,60 @@ bool TableStore::deletedAt(RecNo r) const
 
 void TableStore::setDeleted(RecNo r, bool deleted)
 {
-    recordPtr(r)[0] = deleted ? DeletedMark : LiveMark;
+    std::string bytes(record(r));
+    bytes[0] = deleted ? DeletedMark : LiveMark;
+    replaceRecord(r, bytes);
+}
+
+void TableStore::appendRecord(std::string_view bytes)
+{
+    digest(); // the records stay put until the opening's digest is done
+    data.append(bytes);
+    ++header.recordCount;
+    m_digest += RecordsDigest::ofRecord(count(), bytes);
+}
+
+void TableStore::replaceRecord(RecNo r, std::string_view bytes)
+{
+    digest();
+    m_digest -= RecordsDigest::ofRecord(r, record(r));
+    data.overwrite(size_t(r - 1) * recordLength(), bytes);
+    m_digest += RecordsDigest::ofRecord(r, bytes);
+}
+
+void TableStore::clearRecords()
+{
+    m_openingDigest.stop();
+    data.clear();
+    header.recordCount = 0;
+    m_digest = 0;
+}
+
+void TableStore::cutRecords(RecNo kept)
+{
+    digest();
+    for (RecNo r = kept + 1; r <= count(); ++r)
+        m_digest -= RecordsDigest::ofRecord(r, record(r));
+    data.resize(size_t(kept) * recordLength());
+    header.recordCount = kept;
+}
+
+uint64_t TableStore::digest()
+{
+    if (m_openingDigest.running()) m_digest = m_openingDigest.wait();
+    return m_digest;
+}
+
+void TableStore::takeRecords(RecordArea&& records)
+{
+    m_openingDigest.stop();
+    data = std::move(records);
+    // A small table is summed at once; a large one on a second thread, since opening it and showing
+    // its first records need only a few of its pages.
+    if (data.size() < BackgroundDigestBytes)
+        m_digest = RecordsDigest::ofRecords(data.data(), count(), recordLength());
+    else
+        m_openingDigest.start(data.data(), count(), recordLength());
 }
 
 int TableStore::fieldIndex(std::string_view name) const
@@ -143,10 +193,15 @@ void TableStore::readMdxOrders()
     uint64_t size = 0;
     int64_t mtime = 0;
     if (!fs->statHandle(dbf.get(), size, mtime)) return;
-    // Size and time stamp first (cheap); the records' hash catches a change that kept both.
-    if (stamp.dbfSize == size && stamp.dbfMtimeNs == mtime && stamp.recordCount == count() &&
-        stamp.recordsHash == XXH3_64bits(data.data(), data.size()))
-        mdxCurrent = tagSet.attachMdx(*fs, mdx, stamp, tags);
+    if (stamp.dbfSize != size || stamp.dbfMtimeNs != mtime || stamp.recordCount != count()) return;
+    // A change after the stamp was written moves the table's time stamp on, unless it came within
+    // the same tick of the file system's clock as the change the stamp saw: only a stamp written
+    // that soon after the table's last change needs the records' digest to be believed. (The
+    // writer of the stamp made sure its orders matched the records it stamped.)
+    uint64_t mdxSize = 0;
+    int64_t mdxMtime = 0;
+    const bool settled = fs->stat(mdx, mdxSize, mdxMtime) && mdxMtime - mtime >= SettledStampNs;
+    if (settled || stamp.recordsHash == digest()) mdxCurrent = tagSet.attachMdx(*fs, mdx, stamp, tags);
 }
 
 Result TableStore::writeMdxNow()
@@ -165,9 +220,17 @@ Result TableStore::writeMdxNow()
     if (Result r = fs->statHandle(dbf.get(), size, stamp.dbfMtimeNs); !r) return r;
     if (size != knownDbfSize || stamp.dbfMtimeNs != knownDbfMtime)
         return {}; // another cursor or program wrote the table: leave its index stale, to be rebuilt
+    // The stamp vouches for the records in the file, and a stamp written a while after the table's
+    // last change is believed without a look at them (readMdxOrders). Another program may have
+    // changed a record since this cursor read it, in the same tick of the clock as a change of
+    // this cursor's: then the file's records are not the ones this cursor's orders were kept for.
+    RecordArea onDisk;
+    if (Result r = onDisk.load(*fs, dbf.get(), header.headerLength, header.dataSize()); !r) return r;
+    if (RecordsDigest::ofRecords(onDisk.data(), count(), recordLength()) != digest()) return {};
+    onDisk.clear();
     stamp.dbfSize = size;
     stamp.recordCount = count();
-    stamp.recordsHash = XXH3_64bits(data.data(), data.size());
+    stamp.recordsHash = digest();
     Result r = writeMdx(
         *fs, tableBase(path) + ".mdx", tags,
         [this](size_t tag, RecNo recno) { return tagSet.rawKey(tag, recno); }, stamp);
@@ -192,8 +255,13 @@ void TableStore::beginChanges()
 
 void TableStore::rememberBefore(RecNo r)
 {
+    rememberBefore(r, record(r));
+}
+
+void TableStore::rememberBefore(RecNo r, std::string_view bytes)
+{
     if (!pending.active || r > pending.oldCount || pending.before.count(r)) return;
-    pending.before.emplace(r, std::string(record(r)));
+    pending.before.emplace(r, std::string(bytes));
 }
 
 void TableStore::rememberDbfStamp()
@@ -212,10 +280,10 @@ bool TableStore::hasPendingChanges() const
 // the files hold the old content then).
 void TableStore::restoreMemory(const PendingChanges& p, const DbfHeader& oldHeader)
 {
-    header = oldHeader;
+    cutRecords(p.oldCount);
     for (const auto& [r, bytes] : p.before)
-        data.replace(size_t(r - 1) * recordLength(), recordLength(), bytes);
-    data.resize(size_t(p.oldCount) * recordLength());
+        replaceRecord(r, bytes);
+    header = oldHeader;
     header.recordCount = p.oldCount;
     tagSet.forget();
     if (reverted) reverted();
@@ -275,7 +343,7 @@ Result TableStore::stage(const std::string& superJournal)
 Result TableStore::applyStaged()
 {
     m_staged.touched = true;
-    return writer().apply(m_staged.changes, header, data);
+    return writer().apply(m_staged.changes, header, data.view());
 }
 
 // Last step: the change is durable and its journal emptied (by the caller, or here for a member of
@@ -445,7 +513,9 @@ Result TableStore::load(OpenMode mode)
         }
     }
 
-    if (Result r = readLargeBuffer(*fs, handle, header.headerLength, header.dataSize(), data); !r) return r;
+    RecordArea records;
+    if (Result r = records.load(*fs, handle, header.headerLength, header.dataSize()); !r) return r;
+    takeRecords(std::move(records));
     rememberDbfStamp();
     return {};
 }
@@ -502,10 +572,11 @@ Result TableStore::reread(bool& changed, const std::function<void()>& beforeRepl
     if (Result r = DbfHeader::parse(start, fileSize, fresh); !r) return r;
     if (fresh.recordLength != header.recordLength || fresh.headerLength != header.headerLength)
         return {ErrorCode::Corrupt, path + ": the table's layout changed; reopen it"};
-    std::string fresher;
-    if (Result r = readLargeBuffer(*fs, dbf.get(), fresh.headerLength, fresh.dataSize(), fresher); !r)
-        return r;
-    changed = fresher != data || fresh.recordCount != header.recordCount;
+    RecordArea fresher;
+    if (Result r = fresher.load(*fs, dbf.get(), fresh.headerLength, fresh.dataSize()); !r) return r;
+    const uint64_t freshDigest =
+        RecordsDigest::ofRecords(fresher.data(), fresh.recordCount, fresh.recordLength);
+    changed = freshDigest != digest() || fresh.recordCount != header.recordCount;
     rememberDbfStamp();
     if (memo) {
         if (Result r = memo->open(findFileIgnoringCase(*fs, tableBase(path) + ".dbt"), !readOnly); !r)
@@ -513,8 +584,10 @@ Result TableStore::reread(bool& changed, const std::function<void()>& beforeRepl
     }
     if (!changed) return {};
     if (beforeReplace) beforeReplace();
+    m_openingDigest.stop();
     data = std::move(fresher);
     header.recordCount = fresh.recordCount;
+    m_digest = freshDigest;
     tagSet.forget();
     mdxCurrent = false;
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundDigest.h"
 #include "ChangeWriter.h"
 #include "CodePage.h"
 #include "DbfHeader.h"
@@ -7,6 +8,7 @@
 #include "Journal.h"
 #include "MemoFile.h"
 #include "PendingChanges.h"
+#include "RecordArea.h"
 #include "RecordCodec.h"
 #include "Table.h"
 #include "TableJournal.h"
@@ -32,6 +34,12 @@ namespace dbf {
 class TableStore
 {
 public:
+    // Tables from this size on have their opening digest worked out on a second thread.
+    static constexpr size_t BackgroundDigestBytes = size_t{8} << 20;
+    // An index file stamped at least this long after the table's last change is believed on its
+    // time stamps alone (see readMdxOrders); three seconds cover the coarsest clocks of the file
+    // systems tables live on (FAT counts in two-second steps, so do some network servers).
+    static constexpr int64_t SettledStampNs = int64_t{3} * 1000 * 1000 * 1000;
     explicit TableStore(FileSystem* fs);
 
     static constexpr char DeletedMark = '*';
@@ -50,7 +58,7 @@ public:
     DbfHeader header;
     std::unique_ptr<CodePage> codePage;
     std::unique_ptr<RecordCodec> codec;
-    std::string data; // every record, in file order
+    RecordArea data; // every record, in file order; changed only through the record functions below
     FileHandle dbf;
     TableJournal journal;
     std::unique_ptr<MemoFile> memo;
@@ -81,12 +89,18 @@ public:
     size_t recordLength() const { return header.recordLength; }
     std::string_view record(RecNo r) const
     {
-        return std::string_view(data).substr(size_t(r - 1) * recordLength(), recordLength());
+        return {data.data() + size_t(r - 1) * recordLength(), recordLength()};
     }
-    char* recordPtr(RecNo r) { return data.data() + size_t(r - 1) * recordLength(); }
     bool validRecord(RecNo r) const { return open && r >= 1 && r <= count(); }
     bool deletedAt(RecNo r) const;
     void setDeleted(RecNo r, bool deleted);
+    void appendRecord(std::string_view bytes); // counted as well
+    void replaceRecord(RecNo r, std::string_view bytes);
+    void clearRecords();
+    // The records' digest as this cursor has them (see RecordsDigest): the index file's stamp, and
+    // how a reread or a close tells that another program changed records behind this cursor. Waits
+    // for the digest a large table's opening left to a second thread.
+    uint64_t digest();
     int fieldIndex(std::string_view name) const;
 
     // ---- memos ----
@@ -105,6 +119,8 @@ public:
     // ---- changes ----
     void beginChanges();
     void rememberBefore(RecNo r);
+    // bytes: the record as the change began from (an edit started earlier).
+    void rememberBefore(RecNo r, std::string_view bytes);
     bool hasPendingChanges() const;
     // Makes the pending changes durable, or undoes them in the files and in memory.
     Result commit();
@@ -147,12 +163,19 @@ private:
     };
 
     void restoreMemory(const PendingChanges& p, const DbfHeader& oldHeader);
+    // The records of the table as just read (header.recordCount of them).
+    void takeRecords(RecordArea&& records);
+    // Counts up to count records, dropping the digest's share of the ones cut off.
+    void cutRecords(RecNo count);
     Result lockForCommit(FileLock kind = FileLock::Exclusive);
     void unlockCommit();
     ChangeWriter writer();
 
     Staged m_staged;
     bool m_commitLocked = false;
+    uint64_t m_digest = 0;
+    // Declared after `data`, so it stops before the records go.
+    BackgroundDigest m_openingDigest;
 };
 
 } // namespace dbf

@@ -41,6 +41,19 @@ protected:
         ASSERT_TRUE(r) << r.toString();
     }
 
+    // More records behind the five, numbered from 100 on: enough of them and the table is read
+    // through a file mapping (and from 8 MB on its digest is worked out on a second thread).
+    void grow(int records)
+    {
+        Table table;
+        openTable(table);
+        ASSERT_TRUE(table.beginBatch());
+        for (int i = 0; i < records; ++i)
+            appendRecord(table, "X" + std::to_string(i), 100 + i);
+        ASSERT_TRUE(table.commitBatch());
+        ASSERT_TRUE(table.close());
+    }
+
     TempDir dir;
     std::string path;
 };
@@ -103,6 +116,9 @@ TEST_F(TableMaintenanceTest, WritersNeverOverwriteEachOthersCommits)
         {"memo", [](Table& t) { return t.setMemo("LEIR", "from " + t.fileName()); }},
         {"field", [](Table& t) { return t.setText("CIM", "cím"); }},
     };
+    // The records edited lie on a page of their own, so the cursors read them from the file's
+    // pages rather than from a copy.
+    grow(200);
     for (const auto& c : cases) {
         Table first, second;
         openTable(first);
@@ -294,6 +310,41 @@ TEST_F(TableMaintenanceTest, IndexIsStaleWhenARecordChangedBehindTheTimeStamp)
     EXPECT_EQ(table.text("ISZ"), "P4");
     ASSERT_TRUE(table.last());
     EXPECT_EQ(table.text("ISZ"), "P5");
+}
+
+// A cursor writes the index file at close only for the records the file holds: another cursor
+// changed a key it had ordered, so its orders are out of date, and the file must not say otherwise
+// even when it is believed on its time stamps alone (written long after the table's last change).
+TEST_F(TableMaintenanceTest, IndexFileNeverVouchesForOrdersAnotherWriterOutdated)
+{
+    for (const int more : {0, 200, 80000}) { // a copy in memory, a file mapping, a late digest
+        for (const char* ext : {".dbf", ".dbt", ".mdx"})
+            std::filesystem::remove(dir.file(std::string("Partner") + ext));
+        SetUp();
+        grow(more);
+        {
+            Table first, second;
+            openTable(first);
+            openTable(second);
+            ASSERT_TRUE(first.setTag("FOSZ"));
+            ASSERT_TRUE(second.setTag(""));
+            ASSERT_TRUE(second.gotoRecord(3));
+            ASSERT_TRUE(second.edit());
+            ASSERT_TRUE(second.setInteger("FOSZ", -1)); // P3 moves to the front of the FOSZ order
+            ASSERT_TRUE(second.post());
+            ASSERT_TRUE(second.close());
+            appendRecord(first, "A1", 99999); // first changed the table too: it writes the index
+            ASSERT_TRUE(first.close());
+        }
+        const std::string mdx = dir.file("Partner.mdx");
+        std::filesystem::last_write_time(mdx,
+                                         std::filesystem::last_write_time(path) + std::chrono::seconds(10));
+        Table check;
+        ASSERT_TRUE(check.setTag("FOSZ"));
+        openTable(check);
+        EXPECT_EQ(check.text("ISZ"), "P3") << more << " records more";
+        ASSERT_TRUE(check.close());
+    }
 }
 
 TEST_F(TableMaintenanceTest, TagOrdersReadLateFromTheIndexFileStillFollowTheData)
