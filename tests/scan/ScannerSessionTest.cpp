@@ -103,8 +103,22 @@ TEST(ScannerSessionTest, FeederRunEndsWhenTheDeviceRunsOutOfPaper)
     EXPECT_EQ(outcome, ScannerSession::Outcome::Done);
 }
 
+// On a cancel SANE's test device stops its reader thread wherever it is, now and then inside the C
+// library's allocator, whose lock then stays taken: the cancel never returns (about one run in
+// forty of this case, where the cancel follows the start at once). This case therefore runs in a
+// second run of this program, started again when it hangs; a run that finishes must pass.
+TEST(ScannerSessionTest, DeviceErrorCaseRunsApartFromTheTestDevicesStuckCancel)
+{
+    const testdevice::Run child =
+        testdevice::runApart(QStringLiteral("ScannerSessionTest.DeviceErrorEndsTheRun*"), 3);
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << child.output.toStdString();
+}
+
 TEST(ScannerSessionTest, DeviceErrorEndsTheRunWithTheDevicesTextAndKeepsDeliveredPages)
 {
+    if (!testdevice::apart())
+        GTEST_SKIP() << "runs inside DeviceErrorCaseRunsApartFromTheTestDevicesStuckCancel";
     ScannerSession session;
     ASSERT_EQ(session.open(testdevice::name), QString());
     ScanSettings settings;

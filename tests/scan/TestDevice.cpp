@@ -46,18 +46,50 @@ bool withoutDevices()
     return qEnvironmentVariableIsSet("SCAN_TESTS_WITHOUT_DEVICES");
 }
 
-Run runWithoutDevices(const QString& filter)
+namespace {
+
+// This program again with one more environment variable, limited to the tests matching filter;
+// false when it did not finish within the time given (it is killed then).
+bool runSelf(const QString& variable, const QString& filter, int timeoutMs, Run& result)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("SCAN_TESTS_WITHOUT_DEVICES"), QStringLiteral("1"));
+    environment.insert(variable, QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
-    Run result;
-    if (!process.waitForFinished(60000)) return result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        result.exitCode = -1;
+        result.output = QStringLiteral("did not finish: ") + filter;
+        return false;
+    }
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    return true;
+}
+
+} // namespace
+
+Run runWithoutDevices(const QString& filter)
+{
+    Run result;
+    runSelf(QStringLiteral("SCAN_TESTS_WITHOUT_DEVICES"), filter, 60000, result);
     return result;
+}
+
+Run runApart(const QString& filter, int attempts)
+{
+    Run result;
+    for (int i = 0; i < attempts; ++i) {
+        if (runSelf(QStringLiteral("SCAN_TESTS_APART"), filter, 30000, result)) break;
+    }
+    return result;
+}
+
+bool apart()
+{
+    return qEnvironmentVariableIsSet("SCAN_TESTS_APART");
 }
 
 Run run(const QString& program, const QStringList& arguments)

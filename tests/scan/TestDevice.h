@@ -27,6 +27,11 @@ struct Run
 Run run(const QString& program, const QStringList& arguments);
 // Runs the tests matching filter in a second run of this program whose SANE knows no device.
 Run runWithoutDevices(const QString& filter);
+// Runs the tests matching filter in a second run of this program (with the test device), started
+// again, up to `attempts` times, while a run does not finish: for cases that meet the device's
+// stuck cancel (see ScannerSessionTest). Whether this run is such a second run:
+Run runApart(const QString& filter, int attempts);
+bool apart();
 
 // A white gray page; the 0..255 brightness of a pixel of any page (black is 0).
 scan::ScanPage grayPage(int width, int height, int dpi = 100);
