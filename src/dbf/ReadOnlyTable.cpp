@@ -16,6 +16,12 @@
 
 namespace dbf {
 
+namespace {
+
+constexpr size_t MaxKeptReserve = size_t(256) << 20;
+
+} // namespace
+
 struct ReadOnlyTable::Impl
 {
     FileSystem& fs;
@@ -94,9 +100,10 @@ struct ReadOnlyTable::Impl
         kept.clear();
         const size_t length = header().recordLength;
         bool keep = true;
-        // Room for as many as may be kept: address space only, so the kept records are never
-        // copied to a larger buffer and only the pages they fill are touched.
-        kept.reserve(size_t(maxKept()) * length);
+        // Room for as many as may be kept: address space only, so the kept records are not copied
+        // to ever larger buffers and only the pages they fill are touched. Bounded, so a huge table
+        // asks for no more than the system will surely give; past that the buffer grows.
+        kept.reserve(std::min<size_t>(size_t(maxKept()) * length, MaxKeptReserve));
         RecNo recno = 0;
         scanner.rewind();
         for (;;) {
