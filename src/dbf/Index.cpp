@@ -19,6 +19,19 @@ struct KeyedRecord
     RecNo recno;
 };
 
+// The tag's order on sort keys: the keys' bytes, a shorter key first, equal keys by record number.
+struct KeyedLess
+{
+    const char* base;
+    bool operator()(const KeyedRecord& a, const KeyedRecord& b) const
+    {
+        const int c = std::memcmp(base + a.offset, base + b.offset, std::min(a.length, b.length));
+        if (c != 0) return c < 0;
+        if (a.length != b.length) return a.length < b.length;
+        return a.recno < b.recno;
+    }
+};
+
 // Below this many records one thread is quicker than starting others.
 constexpr size_t ParallelBuildThreshold = 20000;
 constexpr size_t MaxBuildThreads = 4;
@@ -56,8 +69,7 @@ void Index::build(RecNo recordCount)
         slice.records.reserve(end - begin);
         const Collation& collation = Collation::hungarian();
         for (size_t i = begin; i < end; ++i) {
-            const std::string key = m_kind == KeyKind::Text ? collation.sortKey(texts[i])
-                                                            : DecimalNumber::parse(texts[i]).sortKey();
+            const std::string key = sortKey(collation, texts[i]);
             slice.records.push_back({static_cast<uint32_t>(slice.buffer.size()),
                                      static_cast<uint32_t>(key.size()), static_cast<RecNo>(i + 1)});
             slice.buffer += key;
@@ -86,17 +98,35 @@ void Index::build(RecNo recordCount)
             records.push_back(record);
         }
     }
-    const char* base = buffer.data();
-    std::sort(records.begin(), records.end(), [base](const KeyedRecord& a, const KeyedRecord& b) {
-        const int c = std::memcmp(base + a.offset, base + b.offset, std::min(a.length, b.length));
-        if (c != 0) return c < 0;
-        if (a.length != b.length) return a.length < b.length;
-        return a.recno < b.recno;
-    });
+    std::sort(records.begin(), records.end(), KeyedLess{buffer.data()});
     m_order.clear();
     m_order.reserve(records.size());
     for (const KeyedRecord& record : records)
         m_order.push_back(record.recno);
+}
+
+std::vector<RecNo> Index::ordered(const std::vector<RecNo>& records) const
+{
+    const Collation& collation = Collation::hungarian();
+    std::string buffer;
+    std::vector<KeyedRecord> keyed;
+    keyed.reserve(records.size());
+    for (const RecNo recno : records) {
+        const std::string key = sortKey(collation, m_key(recno));
+        keyed.push_back({static_cast<uint32_t>(buffer.size()), static_cast<uint32_t>(key.size()), recno});
+        buffer += key;
+    }
+    std::sort(keyed.begin(), keyed.end(), KeyedLess{buffer.data()});
+    std::vector<RecNo> out;
+    out.reserve(keyed.size());
+    for (const KeyedRecord& record : keyed)
+        out.push_back(record.recno);
+    return out;
+}
+
+std::string Index::sortKey(const Collation& collation, const std::string& key) const
+{
+    return m_kind == KeyKind::Text ? collation.sortKey(key) : DecimalNumber::parse(key).sortKey();
 }
 
 void Index::assign(std::vector<RecNo> order)

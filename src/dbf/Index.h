@@ -10,6 +10,8 @@
 
 namespace dbf {
 
+class Collation;
+
 enum class KeyKind
 {
     Text,
@@ -33,8 +35,11 @@ public:
 
     void build(RecNo recordCount);         // records 1..recordCount
     void assign(std::vector<RecNo> order); // an order already known (from a current .mdx)
-    void insert(RecNo recno);              // the record's key is readable through the key function
-    void erase(RecNo recno);               // call while the record still holds its old key
+    // These records in the order build() gives them, without ordering the rest of the table:
+    // for a read-out of a few records, where reading or building the whole order costs more.
+    std::vector<RecNo> ordered(const std::vector<RecNo>& records) const;
+    void insert(RecNo recno); // the record's key is readable through the key function
+    void erase(RecNo recno);  // call while the record still holds its old key
     void clear();
 
     const std::vector<RecNo>& order() const { return m_order; }
@@ -47,6 +52,8 @@ public:
     int compareKeys(std::string_view a, std::string_view b) const;
 
 private:
+    // Bytes whose plain order is the order of the keys.
+    std::string sortKey(const Collation& collation, const std::string& key) const;
     // Where the record with this key belongs (or is): equal keys in record-number order.
     size_t positionFor(const std::string& key, RecNo recno) const;
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 namespace dbf {
 
@@ -430,7 +431,9 @@ Result corrupt(const std::string& path, const std::string& what)
 struct TreeRun
 {
     uint32_t firstPage = 0;
-    std::string bytes;
+    // Not zero-filled first: the whole run is read from the file before it is looked at.
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
 };
 
 // Record numbers of one tag, left to right through the tree. Every page is checked to lie in the
@@ -438,9 +441,9 @@ struct TreeRun
 Result walkOrder(const std::string& path, const TreeRun& run, uint32_t blockSize, uint32_t root,
                  int itemLength, std::vector<RecNo>& order)
 {
-    const auto* data = reinterpret_cast<const unsigned char*>(run.bytes.data());
+    const auto* data = reinterpret_cast<const unsigned char*>(run.data.get());
     const size_t maxItems = (blockSize - 12) / static_cast<size_t>(itemLength);
-    size_t budget = run.bytes.size() / PageSize; // no honest tree visits more nodes than it has pages
+    size_t budget = run.size / PageSize; // no honest tree visits more nodes than it has pages
     struct Pending
     {
         uint32_t page;
@@ -452,7 +455,7 @@ Result walkOrder(const std::string& path, const TreeRun& run, uint32_t blockSize
         stack.pop_back();
         if (budget-- == 0 || at.depth > MaxTreeDepth) return corrupt(path, "the index tree loops");
         const uint64_t offset = (static_cast<uint64_t>(at.page) - run.firstPage) * PageSize;
-        if (at.page < run.firstPage || offset + blockSize > run.bytes.size())
+        if (at.page < run.firstPage || offset + blockSize > run.size)
             return corrupt(path, "node page " + std::to_string(at.page) + " lies outside its tag's tree");
         const unsigned char* node = data + offset;
         const uint32_t count = get32(node);
@@ -559,9 +562,9 @@ public:
         const uint64_t length = uint64_t{tag.tree.pages} * PageSize;
         if (begin + length > m_size)
             return corrupt(m_path, "tag " + tag.def.name + " runs past the end of the file");
-        run.bytes.resize(static_cast<size_t>(length));
-        if (Result r = m_fs.readExact(m_handle.get(), begin, run.bytes.data(), run.bytes.size()); !r)
-            return r;
+        run.size = static_cast<size_t>(length);
+        run.data = std::make_unique_for_overwrite<char[]>(run.size);
+        if (Result r = m_fs.readExact(m_handle.get(), begin, run.data.get(), run.size); !r) return r;
         order.reserve(recordCount);
         if (Result r = walkOrder(m_path, run, m_blockSize, tag.tree.root, tag.tree.itemLength, order); !r)
             return r;

@@ -73,22 +73,28 @@ Result MemoFile::read(uint32_t block, std::string& out) const
     const uint64_t offset = uint64_t(block) * m_blockSize;
     if (block == 0 || offset >= m_fileSize)
         return {ErrorCode::Corrupt, "memo block " + std::to_string(block) + " lies outside the memo file"};
-    std::string head(Db4HeaderSize, '\0');
+    // The first block comes with the header in one read: most memos fit in it.
+    std::string chunk(m_blockSize, '\0');
     size_t got = 0;
-    if (Result r = m_fs.read(m_file.get(), offset, head.data(), head.size(), got); !r) return r;
-    head.resize(got);
-    if (hasSignature(head)) {
-        const uint32_t length = readLe32(head, 4);
+    if (Result r = m_fs.read(m_file.get(), offset, chunk.data(), chunk.size(), got); !r) return r;
+    const std::string_view first(chunk.data(), got);
+    if (hasSignature(first)) {
+        const uint32_t length = readLe32(first, 4);
         if (length < Db4HeaderSize || offset + length > m_fileSize)
             return {ErrorCode::Corrupt, "memo at block " + std::to_string(block) + " has a bad length"};
-        out.resize(length - Db4HeaderSize);
-        return m_fs.readExact(m_file.get(), offset + Db4HeaderSize, out.data(), out.size());
+        const size_t size = length - Db4HeaderSize;
+        const size_t have = std::min(size, got - Db4HeaderSize);
+        out.assign(first.substr(Db4HeaderSize, have));
+        if (have == size) return {};
+        out.resize(size);
+        return m_fs.readExact(m_file.get(), offset + Db4HeaderSize + have, out.data() + have, size - have);
     }
     // dBase III: text up to the end mark, read a block at a time.
     uint64_t at = offset;
-    std::string chunk(m_blockSize, '\0');
     while (at < m_fileSize) {
-        if (Result r = m_fs.read(m_file.get(), at, chunk.data(), chunk.size(), got); !r) return r;
+        if (at != offset) { // the first block is in chunk already
+            if (Result r = m_fs.read(m_file.get(), at, chunk.data(), chunk.size(), got); !r) return r;
+        }
         if (got == 0) break;
         const size_t before = out.size();
         out.append(chunk.data(), got);

@@ -9,31 +9,125 @@
 #include "TableScanner.h"
 #include "TagSet.h"
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+#include <algorithm>
+
 namespace dbf {
+
+namespace {
+
+constexpr size_t MaxKeptReserve = size_t(256) << 20;
+
+} // namespace
 
 struct ReadOnlyTable::Impl
 {
     FileSystem& fs;
     TableScanner scanner;
-    std::string copy;      // the records when the file is not mapped
-    std::string_view data; // every record, in file order
+    // Every record, in file order, once the whole table is needed: mapped, or read into copy.
+    bool mapped = false;
+    std::string copy;
+    std::string_view data;
+    // The records a filtered scan kept (ascending record numbers, their bytes one after another)
+    // while the table is not mapped.
+    std::vector<RecNo> keptRecnos;
+    std::string kept;
     std::unique_ptr<MemoFile> memo;
     TagSet tags;
     int tag = -1;
     Filter filter;
     bool caseInsensitive = false;
     bool showDeleted = false;
+    // The .mdx as found at open; its orders serve once the records are known to be the ones it
+    // was written for.
+    std::string mdxPath;
+    std::vector<MdxTag> mdxTags;
+    MdxStamp mdxStamp;
 
     explicit Impl(FileSystem* f) : fs(f ? *f : FileSystem::native()), scanner(&fs) {}
 
     const DbfHeader& header() const { return scanner.header(); }
     RecNo count() const { return header().recordCount; }
-    std::string_view record(RecNo r) const
+    bool valid(RecNo r) const { return r >= 1 && r <= count(); }
+    // A filter that leaves more than this many records reads them in the tag's whole order; below
+    // it, ordering just the kept ones is cheaper than reading (or building) every record's place.
+    RecNo maxKept() const { return count() / 4; }
+
+    // Empty when the record cannot be read.
+    std::string_view record(RecNo r)
     {
+        if (!valid(r)) return {};
         const size_t length = header().recordLength;
+        if (!mapped) {
+            const auto it = std::lower_bound(keptRecnos.begin(), keptRecnos.end(), r);
+            if (it != keptRecnos.end() && *it == r)
+                return std::string_view(kept).substr(size_t(it - keptRecnos.begin()) * length, length);
+            if (!map()) return {};
+        }
         return data.substr(size_t(r - 1) * length, length);
     }
-    bool valid(RecNo r) const { return r >= 1 && r <= count(); }
+
+    Result map()
+    {
+        if (mapped) return {};
+        if (Result r = scanner.mapAll(copy, data); !r) return r;
+        mapped = true;
+        // A stale .mdx is never trusted: size, time stamp and record count first (cheap), then the
+        // records' hash, which catches a change that kept all three.
+        uint64_t size = 0;
+        int64_t mtime = 0;
+        if (!mdxTags.empty() && scanner.stat(size, mtime) && mdxStamp.dbfSize == size &&
+            mdxStamp.dbfMtimeNs == mtime && mdxStamp.recordCount == count() &&
+            mdxStamp.recordsHash == XXH3_64bits(data.data(), data.size()))
+            tags.attachMdx(fs, mdxPath, mdxStamp, mdxTags);
+        return {};
+    }
+
+    bool passes(std::string_view record) const
+    {
+        if (!showDeleted && record[0] == '*') return false;
+        return filter.isEmpty() ||
+               filter.matches(RecordCodec::Reader(scanner.codec(), record), caseInsensitive);
+    }
+
+    // Tests every record in file order, reading the table in large pieces; keeps the passing
+    // records' bytes while they are few, else maps the table.
+    Result scan(std::vector<RecNo>& selected)
+    {
+        keptRecnos.clear();
+        kept.clear();
+        const size_t length = header().recordLength;
+        bool keep = true;
+        // Room for as many as may be kept: address space only, so the kept records are not copied
+        // to ever larger buffers and only the pages they fill are touched. Bounded, so a huge table
+        // asks for no more than the system will surely give; past that the buffer grows.
+        kept.reserve(std::min<size_t>(size_t(maxKept()) * length, MaxKeptReserve));
+        RecNo recno = 0;
+        scanner.rewind();
+        for (;;) {
+            std::string_view batch;
+            if (Result r = scanner.next(batch); !r) return r;
+            if (batch.empty()) break;
+            for (size_t at = 0; at + length <= batch.size(); at += length) {
+                ++recno;
+                const std::string_view rec = batch.substr(at, length);
+                if (!passes(rec)) continue;
+                selected.push_back(recno);
+                if (!keep) continue;
+                if (selected.size() > maxKept()) {
+                    keep = false;
+                    kept = std::string();
+                } else {
+                    kept += rec;
+                }
+            }
+        }
+        if (!keep) return map();
+        keptRecnos = selected;
+        return {};
+    }
 };
 
 ReadOnlyTable::ReadOnlyTable(FileSystem* fs) : d(std::make_unique<Impl>(fs)) {}
@@ -43,7 +137,6 @@ ReadOnlyTable::~ReadOnlyTable() = default;
 Result ReadOnlyTable::open(const std::string& dbfPath)
 {
     if (Result r = d->scanner.open(dbfPath); !r) return r;
-    if (Result r = d->scanner.mapAll(d->copy, d->data); !r) return r;
     const std::string& path = d->scanner.path();
     const DbfHeader& header = d->header();
 
@@ -60,21 +153,14 @@ Result ReadOnlyTable::open(const std::string& dbfPath)
     }
 
     // The tags the .mdx names; its orders serve while it is current, else they are built here.
-    const std::string mdx = findFileIgnoringCase(d->fs, tableBase(path) + ".mdx");
-    std::vector<MdxTag> mdxTags;
-    MdxStamp stamp;
-    const bool read = !mdx.empty() && readMdxTags(d->fs, mdx, mdxTags, stamp);
+    d->mdxPath = findFileIgnoringCase(d->fs, tableBase(path) + ".mdx");
+    if (d->mdxPath.empty() || !readMdxTags(d->fs, d->mdxPath, d->mdxTags, d->mdxStamp)) d->mdxTags.clear();
     std::vector<TagDef> defs;
-    for (const MdxTag& t : mdxTags)
+    for (const MdxTag& t : d->mdxTags)
         defs.push_back(t.def);
     d->tags.define(
         std::move(defs), header, d->scanner.codePage(), [this](RecNo r) { return d->record(r); },
         [this] { return d->count(); });
-    uint64_t size = 0;
-    int64_t mtime = 0;
-    if (read && d->fs.stat(path, size, mtime) && stamp.dbfSize == size && stamp.dbfMtimeNs == mtime &&
-        stamp.recordCount == d->count())
-        d->tags.attachMdx(d->fs, mdx, stamp, mdxTags);
     return {};
 }
 
@@ -114,44 +200,60 @@ void ReadOnlyTable::setShowDeleted(bool on)
     d->showDeleted = on;
 }
 
-std::vector<RecNo> ReadOnlyTable::rows() const
+Result ReadOnlyTable::rows(std::vector<RecNo>& out) const
 {
-    // Records are tested in file order (sequential reads), then taken in the tag's order.
-    std::vector<char> taken(size_t(d->count()) + 1, 0);
-    for (RecNo r = 1; r <= d->count(); ++r) {
-        const std::string_view rec = d->record(r);
-        if (!d->showDeleted && rec[0] == '*') continue;
-        if (!d->filter.isEmpty() &&
-            !d->filter.matches(RecordCodec::Reader(d->scanner.codec(), rec), d->caseInsensitive))
-            continue;
+    out.clear();
+    Impl& t = *d;
+    std::vector<RecNo> selected;
+    if (t.filter.isEmpty() || t.mapped) {
+        // Every record (or most) is read out anyway: the whole table at once.
+        if (Result r = t.map(); !r) return r;
+        const size_t length = t.header().recordLength;
+        for (RecNo r = 1; r <= t.count(); ++r) {
+            if (t.passes(t.data.substr(size_t(r - 1) * length, length))) selected.push_back(r);
+        }
+    } else if (Result r = t.scan(selected); !r) {
+        return r;
+    }
+    if (t.tag < 0) {
+        out = std::move(selected);
+        return {};
+    }
+    if (selected.size() <= t.maxKept()) {
+        out = t.tags.ordered(t.tag, selected);
+        return {};
+    }
+    // Most records: the tag's whole order (from a current .mdx, or built), thinned out.
+    std::vector<char> taken(size_t(t.count()) + 1, 0);
+    for (const RecNo r : selected)
         taken[r] = 1;
-    }
-    std::vector<RecNo> out;
-    out.reserve(d->count());
-    if (d->tag >= 0) {
-        for (const RecNo r : d->tags.index(d->tag).order())
-            if (r <= d->count() && taken[r]) out.push_back(r);
-    } else {
-        for (RecNo r = 1; r <= d->count(); ++r)
-            if (taken[r]) out.push_back(r);
-    }
-    return out;
+    out.reserve(selected.size());
+    for (const RecNo r : t.tags.index(t.tag).order())
+        if (r <= t.count() && taken[r]) out.push_back(r);
+    return {};
 }
 
 bool ReadOnlyTable::isDeleted(RecNo recno) const
 {
-    return d->valid(recno) && d->record(recno)[0] == '*';
+    const std::string_view record = d->record(recno);
+    return !record.empty() && record[0] == '*';
 }
 
 void ReadOnlyTable::appendText(RecNo recno, int field, std::string& out) const
 {
     if (!d->valid(recno) || field < 0 || size_t(field) >= fields().size()) return;
-    if (fields()[size_t(field)].type != FieldType::Memo) {
-        d->scanner.codec().appendText(d->record(recno), field, out);
+    if (fields()[size_t(field)].type == FieldType::Memo) {
+        appendMemoText(memo(recno, field), out);
         return;
     }
+    const std::string_view record = d->record(recno);
+    if (!record.empty()) d->scanner.codec().appendText(record, field, out);
+}
+
+void ReadOnlyTable::appendMemoText(std::string_view bytes, std::string& out) const
+{
     const size_t start = out.size();
-    d->scanner.codePage().appendUtf8(memo(recno, field), out);
+    d->scanner.codePage().appendUtf8(bytes, out);
     while (out.size() > start && (out.back() == ' ' || out.back() == '\0'))
         out.pop_back();
 }
@@ -161,7 +263,9 @@ std::string ReadOnlyTable::memo(RecNo recno, int field) const
     if (!d->valid(recno) || !d->memo || field < 0 || size_t(field) >= fields().size() ||
         fields()[size_t(field)].type != FieldType::Memo)
         return {};
-    const uint32_t block = d->scanner.codec().memoBlock(d->record(recno), field);
+    const std::string_view record = d->record(recno);
+    if (record.empty()) return {};
+    const uint32_t block = d->scanner.codec().memoBlock(record, field);
     std::string out;
     if (block == 0 || !d->memo->read(block, out)) return {};
     return out;

@@ -38,14 +38,22 @@ public:
     Result setFilter(std::string_view expression, bool caseInsensitive);
     void setShowDeleted(bool on);
 
-    // The records to read out, in order: live ones (or all) that pass the filter.
-    std::vector<RecNo> rows() const;
+    // The records to read out, in order: live ones (or all) that pass the filter. A filter is
+    // tested in file order, reading the table in large pieces; when it leaves a small part of the
+    // table, only those records are kept and put in the tag's order, so neither the whole table
+    // nor the tag's whole order needs reading.
+    Result rows(std::vector<RecNo>& out) const;
 
+    // For the records rows() gave; any other record is read when first asked for (and reads as
+    // blank should that fail).
     bool isDeleted(RecNo recno) const;
     // Appends the field's text as Table::text gives it (memos: their text, right-trimmed).
     void appendText(RecNo recno, int field, std::string& out) const;
     // A memo field's bytes exactly as stored; empty when blank or unreadable.
     std::string memo(RecNo recno, int field) const;
+    // Appends memo bytes (as memo() gave them) as text, the way appendText gives a memo field, so
+    // a caller that looked at the bytes need not read the memo again.
+    void appendMemoText(std::string_view bytes, std::string& out) const;
 
 private:
     struct Impl;

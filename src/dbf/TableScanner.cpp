@@ -14,8 +14,9 @@ namespace dbf {
 
 namespace {
 
-// Large enough that a scan costs a few dozen reads for a big table, small enough to stay in cache.
-constexpr size_t BatchBytes = 1 << 20;
+// Large enough that a scan costs a few hundred reads for a big table, small enough to stay in the
+// processor's cache (the copy out of the page cache is most of what a scan costs).
+constexpr size_t BatchBytes = 256 << 10;
 
 } // namespace
 
@@ -83,6 +84,12 @@ Result TableScanner::mapAll(std::string& copy, std::string_view& view)
     return {};
 }
 
+Result TableScanner::stat(uint64_t& size, int64_t& mtimeNs) const
+{
+    if (!m_file.isOpen()) return {ErrorCode::InvalidHandle, "no table open for scanning"};
+    return m_fs.statHandle(m_file.get(), size, mtimeNs);
+}
+
 int TableScanner::fieldIndex(std::string_view name) const
 {
     for (size_t i = 0; i < m_header.fields.size(); ++i) {
@@ -103,15 +110,18 @@ Result TableScanner::next(std::string_view& batch)
     if (!m_file.isOpen()) return {ErrorCode::InvalidHandle, "no table open for scanning"};
     const uint64_t left = m_header.recordCount - std::min<uint64_t>(m_nextRecord, m_header.recordCount);
     if (left == 0) return {};
-    if (m_buffer.empty())
-        m_buffer.resize(std::max<size_t>(1, BatchBytes / m_header.recordLength) * m_header.recordLength);
+    if (!m_buffer) {
+        // Not zero-filled: every byte handed out is read from the file first.
+        m_bufferSize = std::max<size_t>(1, BatchBytes / m_header.recordLength) * m_header.recordLength;
+        m_buffer = std::make_unique_for_overwrite<char[]>(m_bufferSize);
+    }
     const size_t records =
-        static_cast<size_t>(std::min<uint64_t>(left, m_buffer.size() / m_header.recordLength));
+        static_cast<size_t>(std::min<uint64_t>(left, m_bufferSize / m_header.recordLength));
     const size_t bytes = records * m_header.recordLength;
     const uint64_t offset = m_header.headerLength + m_nextRecord * m_header.recordLength;
-    if (Result r = m_fs.readExact(m_file.get(), offset, m_buffer.data(), bytes); !r) return r;
+    if (Result r = m_fs.readExact(m_file.get(), offset, m_buffer.get(), bytes); !r) return r;
     m_nextRecord += records;
-    batch = std::string_view(m_buffer.data(), bytes);
+    batch = std::string_view(m_buffer.get(), bytes);
     return {};
 }
 

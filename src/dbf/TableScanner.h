@@ -38,13 +38,17 @@ public:
     // The next records, whole ones, header().recordLength bytes each (deletion mark first); an empty
     // batch at the end. Valid until the next call.
     Result next(std::string_view& batch);
-    // Every record at once, for reading in another order than the file's; not mixed with next().
+    // next() starts again from the first record.
+    void rewind() { m_nextRecord = 0; }
+    // Every record at once, for reading in another order than the file's.
     Result readAll(std::string& records);
     // The same without copying where the file system is the machine's own: the file is mapped
     // read-only for as long as the scanner lives (else it is read into copy). view: the records.
     Result mapAll(std::string& copy, std::string_view& view);
     // The .dbf as found (letter case as on disk).
     const std::string& path() const { return m_path; }
+    // Size and modification time of the open file (not of whatever the path names by now).
+    Result stat(uint64_t& size, int64_t& mtimeNs) const;
 
 private:
     FileSystem& m_fs;
@@ -53,7 +57,8 @@ private:
     DbfHeader m_header;
     std::unique_ptr<CodePage> m_codePage;
     std::unique_ptr<RecordCodec> m_codec;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_bufferSize = 0;
     uint64_t m_nextRecord = 0; // 0-based
     void* m_map = nullptr;
     size_t m_mapLength = 0;

@@ -69,6 +69,11 @@ const Index& TagSet::index(int tag) const
     return index;
 }
 
+std::vector<RecNo> TagSet::ordered(int tag, const std::vector<RecNo>& records) const
+{
+    return m_indexes[size_t(tag)]->ordered(records);
+}
+
 void TagSet::inserted(RecNo recno)
 {
     detachMdx(); // the file's orders no longer match the records

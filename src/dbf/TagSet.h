@@ -35,6 +35,9 @@ public:
 
     // The tag's order, built now if it is not yet known.
     const Index& index(int tag) const;
+    // Just these records in the tag's order (see Index::ordered); the tag's order is neither read
+    // nor built for it.
+    std::vector<RecNo> ordered(int tag, const std::vector<RecNo>& records) const;
     // Built orders follow every change; the others are built from the data when needed.
     void inserted(RecNo recno); // the record holds its key already
     void erasing(RecNo recno);  // the record still holds its old key

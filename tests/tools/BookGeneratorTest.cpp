@@ -120,6 +120,68 @@ TEST_F(BookGeneratorTest, SameSeedGivesSameBookAndExistingBookIsLeftAlone)
     EXPECT_EQ(readFile(again.file("Teszt_Ikt.dbf")), before);
 }
 
+// The first column of each record of a dump, quoted values (memos with line breaks) read whole.
+std::vector<std::string> firstColumn(const std::string& csv)
+{
+    std::vector<std::string> out;
+    bool quoted = false;
+    bool atRecordStart = true;
+    for (size_t i = 0; i < csv.size(); ++i) {
+        const char c = csv[i];
+        if (atRecordStart) {
+            out.push_back(csv.substr(i, csv.find_first_of(";\r", i) - i));
+            atRecordStart = false;
+        }
+        if (c == '"') quoted = !quoted;
+        if (!quoted && c == '\n') atRecordStart = true;
+    }
+    if (!out.empty()) out.erase(out.begin()); // the header line
+    return out;
+}
+
+TEST_F(BookGeneratorTest, FilteredDumpInTagOrderListsWhatACursorVisits)
+{
+    // A filter keeping few records orders just those; one keeping most walks the tag's whole order.
+    // Titles repeat, so equal keys must come in record order both ways.
+    struct Case
+    {
+        std::string filter;
+        bool caseInsensitive;
+        size_t few; // an upper bound for the few, a lower one for the many
+    };
+    const Case cases[] = {
+        {"CIM='K*'", false, 75},
+        {"CIM='k*' and TIP<>'Levél'", true, 75},
+        {"TIP<>'Levél'", false, 200},
+    };
+    const std::string path = BookSchema::registrationsFile(s_dir->path().string(), "Teszt");
+    for (const Case& c : cases) {
+        dbf::Table ikt;
+        ASSERT_TRUE(ikt.setFileName(path));
+        ASSERT_TRUE(ikt.open(dbf::OpenMode::ReadOnly));
+        ASSERT_TRUE(ikt.setTag("CIM"));
+        ASSERT_TRUE(ikt.setFilter(c.filter));
+        ikt.setFilterCaseInsensitive(c.caseInsensitive);
+        ASSERT_TRUE(ikt.setFiltered(true));
+        std::vector<std::string> visited;
+        if (ikt.first()) {
+            for (; !ikt.eof(); ikt.next())
+                visited.push_back(ikt.text("ISZ"));
+        }
+        ASSERT_TRUE(ikt.close());
+        if (c.few < 100)
+            EXPECT_TRUE(!visited.empty() && visited.size() <= c.few) << c.filter << ": " << visited.size();
+        else
+            EXPECT_GE(visited.size(), c.few) << c.filter;
+
+        std::vector<std::string> args{"dump", path, "--tag", "CIM", "--filter", c.filter};
+        if (c.caseInsensitive) args.push_back("--nocase");
+        const RunResult dumped = runTool(args);
+        ASSERT_EQ(dumped.status, 0) << dumped.err;
+        EXPECT_EQ(firstColumn(dumped.out), visited) << c.filter;
+    }
+}
+
 TEST(BookSchemaTest, FileNamesUseTheIdentifierWithoutSurroundingBlanks)
 {
     EXPECT_EQ(BookSchema::registrationsFile("d", " Ado 2 "), "d/Ado 2_Ikt.dbf");

@@ -122,6 +122,34 @@ TEST_F(CliTest, DumpChangesNoFileEvenWhenTheIndexFileIsStale)
     EXPECT_TRUE(snapshot() == before) << "dump must not write any file";
 }
 
+TEST_F(CliTest, DumpOrdersByTheDataWhenAKeyChangedBehindTheIndex)
+{
+    // Another program renamed "ödön kft" in place and the file kept its size and time: only the
+    // records' hash in the index's stamp shows that the index is out of date.
+    const auto mtime = std::filesystem::last_write_time(m_table);
+    patch(fieldOffset(6, 1), "Aaron   ");
+    std::filesystem::last_write_time(m_table, mtime);
+
+    struct Case
+    {
+        std::vector<std::string> options;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {{"--tag", "NEV"}, {"Aaron", "\"Ábel", "Cukor", "Csaba", "Zoltán"}},
+        {{"--tag", "NEV", "--filter", "DB > 2"}, {"Aaron", "\"Ábel", "Csaba", "Zoltán"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"dump", m_table};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult result = runTool(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        auto got = names(result);
+        std::erase_if(got, [](const std::string& s) { return s.rfind("második", 0) == 0; });
+        EXPECT_EQ(got, c.names) << c.options.back();
+    }
+}
+
 TEST_F(CliTest, RefusedInputFailsWithAMessage)
 {
     const std::vector<std::vector<std::string>> cases = {

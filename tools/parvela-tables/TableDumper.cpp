@@ -38,6 +38,8 @@ dbf::Result TableDumper::dump(dbf::ReadOnlyTable& table, std::ostream& out) cons
     }
     table.setShowDeleted(m_options.showDeleted);
 
+    std::vector<dbf::RecNo> rows;
+    if (auto r = table.rows(rows); !r) return r;
     const std::vector<dbf::FieldDef>& fields = table.fields();
     {
         CsvWriter csv(out);
@@ -46,14 +48,14 @@ dbf::Result TableDumper::dump(dbf::ReadOnlyTable& table, std::ostream& out) cons
             csv.field(field.name);
         csv.endRow();
         std::string value;
-        for (const dbf::RecNo recno : table.rows()) {
+        for (const dbf::RecNo recno : rows) {
             if (m_options.showDeleted) csv.field(table.isDeleted(recno) ? "*" : "");
             for (size_t f = 0; f < fields.size(); ++f) {
                 value.clear();
                 if (fields[f].type == dbf::FieldType::Memo) {
                     const std::string bytes = table.memo(recno, int(f));
                     if (RecordText::isText(bytes))
-                        table.appendText(recno, int(f), value);
+                        table.appendMemoText(bytes, value);
                     else
                         value = "<" + std::to_string(bytes.size()) + " bytes>";
                 } else {
