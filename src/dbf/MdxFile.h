@@ -21,9 +21,26 @@ struct MdxStamp
     uint64_t dbfSize = 0;
     int64_t dbfMtimeNs = 0;
     uint32_t recordCount = 0;
-    // A hash of every record's bytes (XXH3), so a record another program changed without changing
+    // The records' digest (RecordsDigest), so a record another program changed without changing
     // the file's size or time stamp still makes the index stale.
     uint64_t recordsHash = 0;
+
+    // An index file written at least this long after the table's last change is believed on the
+    // time stamps alone: three seconds cover the coarsest clocks of the file systems tables live on
+    // (FAT counts in two-second steps, so do some network servers).
+    static constexpr int64_t SettledNs = int64_t{3} * 1000 * 1000 * 1000;
+
+    // Whether the stamp vouches for the table as it is now: size, time stamp and record count
+    // match, and either the index file (modified at mdxMtimeNs) was written so long after the
+    // table's last change that any later change would have moved the time stamp on, or the
+    // records' digest (worked out only then) matches. The writer of a stamp makes sure its orders
+    // were kept for the records in the file.
+    bool holdsFor(uint64_t size, int64_t mtimeNs, uint32_t count, int64_t mdxMtimeNs,
+                  const std::function<uint64_t()>& digest) const
+    {
+        if (dbfSize != size || dbfMtimeNs != mtimeNs || recordCount != count) return false;
+        return mdxMtimeNs - mtimeNs >= SettledNs || recordsHash == digest();
+    }
 };
 
 // One tag as written to / read from a dBase IV production index.

@@ -74,13 +74,14 @@ struct ReadOnlyTable::Impl
         if (mapped) return {};
         if (Result r = scanner.mapAll(copy, data); !r) return r;
         mapped = true;
-        // A stale .mdx is never trusted: size, time stamp and record count first (cheap), then the
-        // records' hash, which catches a change that kept all three.
-        uint64_t size = 0;
-        int64_t mtime = 0;
-        if (!mdxTags.empty() && scanner.stat(size, mtime) && mdxStamp.dbfSize == size &&
-            mdxStamp.dbfMtimeNs == mtime && mdxStamp.recordCount == count() &&
-            mdxStamp.recordsHash == XXH3_64bits(data.data(), data.size()))
+        // A stale .mdx is never trusted.
+        uint64_t size = 0, mdxSize = 0;
+        int64_t mtime = 0, mdxMtime = 0;
+        const auto digest = [this] {
+            return RecordsDigest::ofRecords(data.data(), count(), header().recordLength);
+        };
+        if (!mdxTags.empty() && scanner.stat(size, mtime) && fs.stat(mdxPath, mdxSize, mdxMtime) &&
+            mdxStamp.holdsFor(size, mtime, count(), mdxMtime, digest))
             tags.attachMdx(fs, mdxPath, mdxStamp, mdxTags);
         return {};
     }

@@ -193,15 +193,11 @@ void TableStore::readMdxOrders()
     uint64_t size = 0;
     int64_t mtime = 0;
     if (!fs->statHandle(dbf.get(), size, mtime)) return;
-    if (stamp.dbfSize != size || stamp.dbfMtimeNs != mtime || stamp.recordCount != count()) return;
-    // A change after the stamp was written moves the table's time stamp on, unless it came within
-    // the same tick of the file system's clock as the change the stamp saw: only a stamp written
-    // that soon after the table's last change needs the records' digest to be believed. (The
-    // writer of the stamp made sure its orders matched the records it stamped.)
     uint64_t mdxSize = 0;
     int64_t mdxMtime = 0;
-    const bool settled = fs->stat(mdx, mdxSize, mdxMtime) && mdxMtime - mtime >= SettledStampNs;
-    if (settled || stamp.recordsHash == digest()) mdxCurrent = tagSet.attachMdx(*fs, mdx, stamp, tags);
+    if (!fs->stat(mdx, mdxSize, mdxMtime)) return;
+    if (stamp.holdsFor(size, mtime, count(), mdxMtime, [this] { return digest(); }))
+        mdxCurrent = tagSet.attachMdx(*fs, mdx, stamp, tags);
 }
 
 Result TableStore::writeMdxNow()

@@ -36,10 +36,6 @@ class TableStore
 public:
     // Tables from this size on have their opening digest worked out on a second thread.
     static constexpr size_t BackgroundDigestBytes = size_t{8} << 20;
-    // An index file stamped at least this long after the table's last change is believed on its
-    // time stamps alone (see readMdxOrders); three seconds cover the coarsest clocks of the file
-    // systems tables live on (FAT counts in two-second steps, so do some network servers).
-    static constexpr int64_t SettledStampNs = int64_t{3} * 1000 * 1000 * 1000;
     explicit TableStore(FileSystem* fs);
 
     static constexpr char DeletedMark = '*';
