@@ -123,6 +123,71 @@ Result ChangeWriter::rollBack(const PendingChanges& p, const Journal& undo, bool
     return m_journal.retire();
 }
 
+bool ChangeWriter::onlyAppends(const PendingChanges& p, const DbfHeader& header)
+{
+    return p.before.empty() && p.memoTail.empty() && !p.headerChanged && header.recordCount > p.oldCount &&
+           p.oldDbfSize > 0;
+}
+
+Result ChangeWriter::writeAppend(const PendingChanges& p, const DbfHeader& oldHeader, const DbfHeader& header,
+                                 std::string_view records, bool& undoFailed)
+{
+    undoFailed = false;
+    if (Result r = checkUnchanged(p, oldHeader); !r) return r;
+    const size_t length = header.recordLength;
+    std::string tail(records.substr(size_t(p.oldCount) * length));
+    tail += EndOfData;
+    Result result =
+        m_fs.write(m_dbf, header.headerLength + uint64_t(p.oldCount) * length, tail.data(), tail.size());
+    if (result) result = m_fs.sync(m_dbf);
+    if (!result) {
+        // The count on disk is still the old one; what landed of the records is ignored by every
+        // reader, and only tidied here.
+        dropUncounted(p);
+        return result;
+    }
+    const std::string prefix = header.prefix();
+    result = m_fs.write(m_dbf, 0, prefix.data(), prefix.size());
+    if (result) result = m_fs.sync(m_dbf);
+    if (result) return result;
+    // The new count may or may not be on disk: the old one goes back, so the files agree with the
+    // records in memory, which return to the committed content.
+    const std::string oldPrefix = oldHeader.prefix();
+    Result back = m_fs.write(m_dbf, 0, oldPrefix.data(), oldPrefix.size());
+    if (back) back = m_fs.sync(m_dbf);
+    if (!back) {
+        undoFailed = true;
+        return result;
+    }
+    dropUncounted(p);
+    return result;
+}
+
+void ChangeWriter::dropUncounted(const PendingChanges& p)
+{
+    // Best effort: records behind the count are harmless, and the next open cuts them anyway.
+    const char end = EndOfData;
+    if (m_fs.write(m_dbf, p.oldDbfSize - 1, &end, 1)) m_fs.truncate(m_dbf, p.oldDbfSize);
+}
+
+Result ChangeWriter::dropUncountedRecords(FileSystem& fs, int dbf)
+{
+    uint64_t size = 0;
+    if (Result r = fs.size(dbf, size); !r) return r;
+    if (size < DbfHeader::PrefixSize) return {};
+    std::string prefix(DbfHeader::PrefixSize, '\0');
+    if (Result r = fs.readExact(dbf, 0, prefix.data(), prefix.size()); !r) return r;
+    const uint64_t headerLength = readLe16(prefix, 8), recordLength = readLe16(prefix, 10);
+    // A header too damaged to say where the records end is left to the reader to report.
+    if (headerLength <= DbfHeader::PrefixSize || recordLength == 0) return {};
+    const uint64_t end = headerLength + uint64_t(readLe32(prefix, 4)) * recordLength + 1;
+    if (size <= end) return {};
+    const char mark = EndOfData;
+    if (Result r = fs.write(dbf, end - 1, &mark, 1); !r) return r;
+    if (Result r = fs.truncate(dbf, end); !r) return r;
+    return fs.sync(dbf);
+}
+
 Result ChangeWriter::write(const PendingChanges& p, const DbfHeader& oldHeader, const DbfHeader& header,
                            std::string_view records, const Journal& identity, bool& undoFailed)
 {

@@ -100,7 +100,9 @@ Result NativeFileSystem::write(int handle, uint64_t offset, const void* data, si
 
 Result NativeFileSystem::sync(int handle)
 {
-    if (::fsync(handle) != 0) return fromErrno(errno, "fsync");
+    // fdatasync: the data and the size needed to read it back are made durable; only the time
+    // stamps may lag, and nothing here trusts a time stamp without checking the records too.
+    if (::fdatasync(handle) != 0) return fromErrno(errno, "fdatasync");
     return {};
 }
 

@@ -313,6 +313,7 @@ Result TableStore::commit()
         return {};
     }
     if (Result r = requireWritable(); !r) return r;
+    if (ChangeWriter::onlyAppends(pending, header)) return commitAppend();
     if (Result r = stage({}); !r) return r;
     Result r = applyStaged();
     if (r) r = writer().retire();
@@ -321,6 +322,29 @@ Result TableStore::commit()
         return r;
     }
     return finishStaged(false);
+}
+
+// A commit that only appends records: written without the undo journal (see
+// ChangeWriter::writeAppend).
+Result TableStore::commitAppend()
+{
+    const PendingChanges p = std::move(pending);
+    pending = PendingChanges{};
+    DbfHeader oldHeader = header;
+    oldHeader.recordCount = p.oldCount;
+    header.stampToday();
+    bool undoFailed = false;
+    Result r = lockForCommit();
+    if (r) r = writer().writeAppend(p, oldHeader, header, data, undoFailed);
+    unlockCommit();
+    mdxCurrent = false;
+    if (!r) {
+        broken = broken || undoFailed;
+        restoreMemory(p, oldHeader);
+        return r;
+    }
+    rememberDbfStamp();
+    return {};
 }
 
 void TableStore::discardPending()
@@ -402,6 +426,7 @@ Result TableStore::load(OpenMode mode)
                 dbf.reset();
                 continue;
             }
+            if (Result r = ChangeWriter::dropUncountedRecords(*fs, handle); !r) return r;
             if (mode == OpenMode::Shared) {
                 if (Result r = fs->lock(handle, FileLock::Shared); !r) return r;
             }

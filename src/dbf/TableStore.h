@@ -147,6 +147,7 @@ private:
     };
 
     void restoreMemory(const PendingChanges& p, const DbfHeader& oldHeader);
+    Result commitAppend();
     Result lockForCommit(FileLock kind = FileLock::Exclusive);
     void unlockCommit();
     ChangeWriter writer();
