@@ -672,6 +672,9 @@ Result Table::post()
             d->fire(TableEvent::RecordChanged);
         else
             d->fire(TableEvent::LayoutChanged);
+    } else if (was == TableState::Insert) {
+        d->rows.appended(recno);
+        d->fire(TableEvent::LayoutChanged);
     } else {
         d->layoutChanged();
     }
