@@ -24,7 +24,10 @@ constexpr size_t ParallelReadThreshold = size_t{32} << 20;
 void sizeLargeBuffer(std::string& buffer, size_t size)
 {
     std::string fresh;
-    fresh.reserve(size);
+    // Room for appended records: growing the buffer later would copy every record (and fault in
+    // twice the pages) at the first append after opening. Reserved room that is never written
+    // costs address space only.
+    fresh.reserve(size + size / 8);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (size >= HugePageThreshold) {
         // Only whole huge pages inside the buffer can be advised; the advice is a hint, and the

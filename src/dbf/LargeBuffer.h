@@ -10,9 +10,10 @@ namespace dbf {
 
 class FileSystem;
 
-// Gives buffer exactly size zero bytes, like assign(size, '\0'). A table's records are read into
-// one buffer of the whole file's size; backing that with huge pages where the system offers them
-// saves tens of thousands of page faults on opening (and unmapping on closing) a large table.
+// Gives buffer exactly size zero bytes, like assign(size, '\0'), with room to grow by an eighth
+// without moving. A table's records are read into one buffer of the whole file's size; backing
+// that with huge pages where the system offers them saves tens of thousands of page faults on
+// opening (and unmapping on closing) a large table.
 void sizeLargeBuffer(std::string& buffer, size_t size);
 
 // Reads exactly size bytes at offset into buffer (sized as above); a large read is shared by two
