@@ -212,6 +212,21 @@ TEST(DurabilityTest, CommittedPostsSurviveAKillAtAnyMoment)
     }
 }
 
+// Whether the .dbf ends right behind its counted records and their end mark.
+bool endsAtItsCount(const std::string& path)
+{
+    const std::string bytes = readBytes(path);
+    if (bytes.size() < 32) return false;
+    const auto le = [&](size_t at, int n) {
+        uint64_t v = 0;
+        for (int i = n; i-- > 0;)
+            v = v << 8 | uint8_t(bytes[at + size_t(i)]);
+        return v;
+    };
+    const uint64_t end = le(8, 2) + le(4, 4) * le(10, 2) + 1;
+    return bytes.size() == end && bytes.back() == 0x1A;
+}
+
 class FaultInjectionTest : public ::testing::Test
 {
 protected:
@@ -244,10 +259,22 @@ protected:
 
     // Runs op with the k-th changing file operation failing, for every k until op gets through
     // untouched. After a failure the table must still hold its earlier content, in memory and on
-    // disk; after a success the new content.
+    // disk; after a success the new content. retried: after a failure the same cursor runs op
+    // again, which must go through as on an untouched table (what the cursor knows of its files
+    // still matches them).
     void checkEveryFailurePoint(const std::string& name, const std::function<Result(Table&)>& op,
-                                ErrorCode code)
+                                ErrorCode code, bool retried = false)
     {
+        std::vector<Row> whole;
+        if (retried) {
+            restoreBaseline();
+            Table table;
+            table.setFileName(path);
+            ASSERT_TRUE(table.open(OpenMode::Exclusive));
+            ASSERT_TRUE(op(table)) << name;
+            ASSERT_TRUE(table.close());
+            whole = snapshotOf(path);
+        }
         for (int k = 1; k < 200; ++k) {
             restoreBaseline();
             FaultyFileSystem fs;
@@ -266,6 +293,15 @@ protected:
             }
             if (!result && table.isOpen()) {
                 EXPECT_EQ(snapshot(table), before) << name << ", failure " << k << ": memory";
+            }
+            if (retried && !result && table.isOpen()) {
+                ASSERT_TRUE(table.cancel());
+                const Result again = op(table);
+                ASSERT_TRUE(again) << name << ", failure " << k << ", then again: " << again.toString();
+                ASSERT_TRUE(table.close());
+                EXPECT_EQ(snapshotOf(path), whole) << name << ", failure " << k << ", then again";
+                EXPECT_TRUE(endsAtItsCount(path)) << name << ", failure " << k << ", then again";
+                continue;
             }
             if (table.isOpen()) {
                 if (table.state() != TableState::Browse) table.cancel();
@@ -323,26 +359,11 @@ Result appendPlainBatch(Table& table)
     return table.commitBatch();
 }
 
-// Whether the .dbf ends right behind its counted records and their end mark.
-bool endsAtItsCount(const std::string& path)
-{
-    const std::string bytes = readBytes(path);
-    if (bytes.size() < 32) return false;
-    const auto le = [&](size_t at, int n) {
-        uint64_t v = 0;
-        for (int i = n; i-- > 0;)
-            v = v << 8 | uint8_t(bytes[at + size_t(i)]);
-        return v;
-    };
-    const uint64_t end = le(8, 2) + le(4, 4) * le(10, 2) + 1;
-    return bytes.size() == end && bytes.back() == 0x1A;
-}
-
 TEST_F(FaultInjectionTest, FailedWritesAndSyncsLeaveTheEarlierContent)
 {
-    checkEveryFailurePoint("append", appendWithMemo, ErrorCode::IoError);
-    checkEveryFailurePoint("append without memo", appendPlain, ErrorCode::IoError);
-    checkEveryFailurePoint("appends in a batch", appendPlainBatch, ErrorCode::DiskFull);
+    checkEveryFailurePoint("append", appendWithMemo, ErrorCode::IoError, true);
+    checkEveryFailurePoint("append without memo", appendPlain, ErrorCode::IoError, true);
+    checkEveryFailurePoint("appends in a batch", appendPlainBatch, ErrorCode::DiskFull, true);
     checkEveryFailurePoint("edit", editRecord, ErrorCode::IoError);
     checkEveryFailurePoint(
         "delete", [](Table& t) { return t.setTag("") ? t.remove() : Result(ErrorCode::IoError); },
