@@ -489,11 +489,11 @@ void TableStore::closeFiles()
 
 // Replaces the file set by a rewritten one: new files are written beside the old ones, made durable,
 // and then renamed over them under a journal, so a crash leaves the old or the new set.
-Result TableStore::rewrite(const std::string& newData, const std::vector<std::string>& memos)
+Result TableStore::rewrite(std::string newData, const FileSetRewriter::MemoSource& memos)
 {
     FileSetRewriter rewriter(*fs, path, memo ? companionFile(*fs, path, ".dbt") : std::string(),
                              memo ? memo->style() : MemoFile::Style::DBase4);
-    if (Result r = rewriter.writeNewFiles(header, newData, memos, *codec); !r) return r;
+    if (Result r = rewriter.writeNewFiles(header, std::move(newData), memos, *codec); !r) return r;
     bool committed = false;
     Result r = rewriter.swapIn(journal, committed);
     if (!committed) return r;
