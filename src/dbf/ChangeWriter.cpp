@@ -123,6 +123,101 @@ Result ChangeWriter::rollBack(const PendingChanges& p, const Journal& undo, bool
     return m_journal.retire();
 }
 
+bool ChangeWriter::onlyAppends(const PendingChanges& p, const DbfHeader& header)
+{
+    return p.before.empty() && !p.headerChanged && header.recordCount > p.oldCount && p.oldDbfSize > 0;
+}
+
+Result ChangeWriter::writeAppend(const PendingChanges& p, const DbfHeader& oldHeader, const DbfHeader& header,
+                                 std::string_view records, bool& undoFailed)
+{
+    undoFailed = false;
+    if (Result r = checkUnchanged(p, oldHeader); !r) return r;
+    const bool withMemo = m_memo && !p.memoTail.empty();
+    Result result = withMemo ? m_memo->append(p.oldNextFree, p.memoTail) : Result();
+    if (result) {
+        const size_t length = header.recordLength;
+        std::string tail(records.substr(size_t(p.oldCount) * length));
+        tail += EndOfData;
+        result =
+            m_fs.write(m_dbf, header.headerLength + uint64_t(p.oldCount) * length, tail.data(), tail.size());
+    }
+    // The memo blocks and the memo file's next free block are durable before any record pointing at
+    // them can be counted. A crash before the count leaves them unused (the space is lost until
+    // the next pack), never handed out twice.
+    // Data syncs: an append changes the files' sizes, which they make durable with the data, and a
+    // changed size makes the index file's stamp stale whatever the time stamps say after a crash.
+    if (result && withMemo) result = m_fs.syncData(m_memo->handle());
+    if (result) result = m_fs.syncData(m_dbf);
+    if (!result) {
+        // The count on disk is still the old one; what landed of the records is ignored by every
+        // reader, and only tidied here.
+        forgetAppended(p);
+        return result;
+    }
+    const std::string prefix = header.prefix();
+    result = m_fs.write(m_dbf, 0, prefix.data(), prefix.size());
+    if (result) result = m_fs.syncData(m_dbf);
+    if (result) return result;
+    // The new count may or may not be on disk: the old one goes back, so the files agree with the
+    // records in memory, which return to the committed content.
+    const std::string oldPrefix = oldHeader.prefix();
+    Result back = m_fs.write(m_dbf, 0, oldPrefix.data(), oldPrefix.size());
+    if (back) back = m_fs.syncData(m_dbf);
+    if (!back) {
+        // The new records may be counted: their memos stay where they are.
+        undoFailed = true;
+        followMemoFile(p);
+        return result;
+    }
+    forgetAppended(p);
+    return result;
+}
+
+void ChangeWriter::forgetAppended(const PendingChanges& p)
+{
+    // Best effort: records behind the count are harmless, and the next open cuts them anyway.
+    const char end = EndOfData;
+    if (m_fs.write(m_dbf, p.oldDbfSize - 1, &end, 1)) m_fs.truncate(m_dbf, p.oldDbfSize);
+    if (m_memo && !p.memoTail.empty()) {
+        // No counted record points at the appended memo blocks: they are free again.
+        std::string number(4, '\0');
+        writeLe32(number, 0, p.oldNextFree);
+        if (m_fs.write(m_memo->handle(), 0, number.data(), number.size()))
+            m_fs.truncate(m_memo->handle(), p.oldDbtSize);
+    }
+    followMemoFile(p);
+}
+
+void ChangeWriter::followMemoFile(const PendingChanges& p)
+{
+    // The next change compares the memo file with what this cursor knows of it: that must be what
+    // the file holds now, whatever of the undo above succeeded.
+    if (!m_memo) return;
+    uint32_t nextFree = p.oldNextFree;
+    uint64_t size = p.oldDbtSize;
+    if (!m_memo->readState(nextFree, size)) nextFree = p.oldNextFree, size = p.oldDbtSize;
+    m_memo->resetTo(nextFree, size);
+}
+
+Result ChangeWriter::dropUncountedRecords(FileSystem& fs, int dbf)
+{
+    uint64_t size = 0;
+    if (Result r = fs.size(dbf, size); !r) return r;
+    if (size < DbfHeader::PrefixSize) return {};
+    std::string prefix(DbfHeader::PrefixSize, '\0');
+    if (Result r = fs.readExact(dbf, 0, prefix.data(), prefix.size()); !r) return r;
+    const uint64_t headerLength = readLe16(prefix, 8), recordLength = readLe16(prefix, 10);
+    // A header too damaged to say where the records end is left to the reader to report.
+    if (headerLength <= DbfHeader::PrefixSize || recordLength == 0) return {};
+    const uint64_t end = headerLength + uint64_t(readLe32(prefix, 4)) * recordLength + 1;
+    if (size <= end) return {};
+    const char mark = EndOfData;
+    if (Result r = fs.write(dbf, end - 1, &mark, 1); !r) return r;
+    if (Result r = fs.truncate(dbf, end); !r) return r;
+    return fs.sync(dbf);
+}
+
 Result ChangeWriter::write(const PendingChanges& p, const DbfHeader& oldHeader, const DbfHeader& header,
                            std::string_view records, const Journal& identity, bool& undoFailed)
 {

@@ -28,6 +28,8 @@ public:
     void close(int handle) override;
     Result write(int handle, uint64_t offset, const void* data, size_t length) override;
     Result sync(int handle) override;
+    // A sync point like any other.
+    Result syncData(int handle) override { return sync(handle); }
     Result truncate(int handle, uint64_t size) override;
     Result rename(const std::string& from, const std::string& to) override;
     Result unlink(const std::string& path) override;

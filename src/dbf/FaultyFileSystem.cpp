@@ -40,7 +40,10 @@ Result FaultyFileSystem::write(int handle, uint64_t offset, const void* data, si
 {
     if (auto r = planned("write")) return *r;
     if (m_budget && length > *m_budget) {
-        const size_t part = static_cast<size_t>(*m_budget);
+        // A device writes whole sectors: the part that lands ends at a sector boundary, so a write
+        // inside one sector (a table header's count) lands whole or not at all, as on real disks.
+        const uint64_t reach = (offset + *m_budget) / SectorSize * SectorSize;
+        const size_t part = reach > offset ? static_cast<size_t>(reach - offset) : 0;
         m_budget = 0;
         m_faulted = true;
         if (part > 0) {

@@ -10,7 +10,7 @@ namespace dbf {
 // The real file system with one failure planted, for tests of what the engine does when the disk
 // refuses: the n-th changing operation (write, fsync, truncate, rename, unlink, folder fsync) from
 // now fails, or writes stop once a byte budget is used up (a full disk; the last write lands
-// partly, as on a real device).
+// partly, up to a sector boundary, as on a real device).
 class FaultyFileSystem : public NativeFileSystem
 {
 public:
@@ -19,6 +19,8 @@ public:
     // The n-th changing operation and every later one fail: the disk is gone, so the engine cannot
     // even put things back and the next open has to.
     void failChangingOperationsFrom(int nth, ErrorCode code = ErrorCode::IoError);
+    static constexpr uint64_t SectorSize = 512;
+
     void setWriteBudget(uint64_t bytes);
     void clearFaults();
     // Changing operations seen since construction or resetCount().
@@ -28,6 +30,8 @@ public:
 
     Result write(int handle, uint64_t offset, const void* data, size_t length) override;
     Result sync(int handle) override;
+    // A sync point like any other.
+    Result syncData(int handle) override { return sync(handle); }
     Result truncate(int handle, uint64_t size) override;
     Result rename(const std::string& from, const std::string& to) override;
     Result unlink(const std::string& path) override;

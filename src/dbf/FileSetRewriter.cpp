@@ -14,45 +14,74 @@ FileSetRewriter::FileSetRewriter(FileSystem& fs, std::string dbfPath, std::strin
 {
 }
 
-Result FileSetRewriter::writeNewFiles(DbfHeader header, std::string records,
-                                      const std::vector<std::string>& memos, const RecordCodec& codec)
+namespace {
+
+// The new memo file is written in pieces of about this size.
+constexpr size_t MemoWriteSize = size_t{1} << 20;
+
+} // namespace
+
+Result FileSetRewriter::writeMemoFile(const DbfHeader& header, std::string& records, const MemoSource& memos,
+                                      const RecordCodec& codec)
+{
+    int handle = -1;
+    if (Result r = m_fs.open(m_dbtPath + ".tmp", FileAccess::CreateTruncate, handle); !r) return r;
+    FileHandle file(m_fs, handle);
+    // Memos are copied in record order into a fresh memo file, without the unused blocks.
+    const MemoFile encoder(m_fs, m_style);
+    std::string pending = MemoFile::initialImage(m_style, fileNameOf(tableBase(m_dbfPath)));
+    uint64_t written = 0; // where pending goes in the file
+    std::string bytes;
+    for (size_t r = 0; r < header.recordCount; ++r) {
+        std::string record = records.substr(r * header.recordLength, header.recordLength);
+        for (size_t f = 0; f < header.fields.size(); ++f) {
+            if (header.fields[f].type != FieldType::Memo) continue;
+            bytes.clear();
+            if (memos) {
+                if (Result m = memos(r, int(f), bytes); !m) return m;
+            }
+            uint32_t block = 0;
+            if (!bytes.empty()) {
+                block = static_cast<uint32_t>((written + pending.size()) / encoder.blockSize());
+                pending += encoder.encode(bytes);
+            }
+            codec.setMemoBlock(record, int(f), block);
+        }
+        records.replace(r * header.recordLength, header.recordLength, record);
+        if (pending.size() >= MemoWriteSize) {
+            if (Result w = m_fs.write(handle, written, pending.data(), pending.size()); !w) return w;
+            written += pending.size();
+            pending.clear();
+        }
+    }
+    if (Result w = m_fs.write(handle, written, pending.data(), pending.size()); !w) return w;
+    std::string nextFree(4, '\0');
+    writeLe32(nextFree, 0, static_cast<uint32_t>((written + pending.size()) / encoder.blockSize()));
+    if (Result w = m_fs.write(handle, 0, nextFree.data(), nextFree.size()); !w) return w;
+    return m_fs.sync(handle);
+}
+
+Result FileSetRewriter::writeNewFiles(DbfHeader header, std::string records, const MemoSource& memos,
+                                      const RecordCodec& codec)
 {
     header.stampToday();
     header.recordCount = static_cast<uint32_t>(records.size() / header.recordLength);
-    std::string memoImage;
-    if (!m_dbtPath.empty()) {
-        // Memos are copied in record order into a fresh memo file, without the unused blocks.
-        memoImage = MemoFile::initialImage(m_style, fileNameOf(tableBase(m_dbfPath)));
-        const MemoFile encoder(m_fs, m_style);
-        size_t memoIndex = 0;
-        for (size_t r = 0; r < header.recordCount; ++r) {
-            std::string record = records.substr(r * header.recordLength, header.recordLength);
-            for (size_t f = 0; f < header.fields.size(); ++f) {
-                if (header.fields[f].type != FieldType::Memo) continue;
-                const std::string& bytes = memoIndex < memos.size() ? memos[memoIndex] : std::string();
-                ++memoIndex;
-                uint32_t block = 0;
-                if (!bytes.empty()) {
-                    block = static_cast<uint32_t>(memoImage.size() / encoder.blockSize());
-                    memoImage += encoder.encode(bytes);
-                }
-                codec.setMemoBlock(record, int(f), block);
-            }
-            records.replace(r * header.recordLength, header.recordLength, record);
-        }
-        writeLe32(memoImage, 0, static_cast<uint32_t>(memoImage.size() / encoder.blockSize()));
-    }
-    const auto writeFile = [&](const std::string& name, const std::string& bytes) -> Result {
-        int handle = -1;
-        if (Result r = m_fs.open(name, FileAccess::CreateTruncate, handle); !r) return r;
-        FileHandle file(m_fs, handle);
-        if (Result r = m_fs.write(handle, 0, bytes.data(), bytes.size()); !r) return r;
-        return m_fs.sync(handle);
-    };
     const std::string headerBytes = header.serialize();
     m_layoutHash = Journal::layoutHashOf(headerBytes);
-    Result r = writeFile(m_dbfPath + ".tmp", headerBytes + records + '\x1A');
-    if (r && !m_dbtPath.empty()) r = writeFile(m_dbtPath + ".tmp", memoImage);
+    Result r = m_dbtPath.empty() ? Result() : writeMemoFile(header, records, memos, codec);
+    if (r) {
+        int handle = -1;
+        r = m_fs.open(m_dbfPath + ".tmp", FileAccess::CreateTruncate, handle);
+        if (r) {
+            FileHandle file(m_fs, handle);
+            const char end = 0x1A;
+            r = m_fs.write(handle, 0, headerBytes.data(), headerBytes.size());
+            if (r && !records.empty())
+                r = m_fs.write(handle, headerBytes.size(), records.data(), records.size());
+            if (r) r = m_fs.write(handle, headerBytes.size() + records.size(), &end, 1);
+            if (r) r = m_fs.sync(handle);
+        }
+    }
     if (r) r = m_fs.syncDir(directoryOf(m_dbfPath));
     if (!r) discard();
     return r;

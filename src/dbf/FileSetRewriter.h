@@ -4,6 +4,7 @@
 #include "FileSystem.h"
 #include "MemoFile.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,17 @@ class TableJournal;
 class FileSetRewriter
 {
 public:
+    // The content of a memo field of one of the new records (by its index among them): read when
+    // it is copied, so the memos are never all in memory at once. A failure stops the rewrite.
+    using MemoSource = std::function<Result(size_t record, int field, std::string& out)>;
+
     // dbtPath: "" for a table without memos.
     FileSetRewriter(FileSystem& fs, std::string dbfPath, std::string dbtPath, MemoFile::Style style);
 
-    // Writes NAME.dbf.tmp (and NAME.dbt.tmp). memos: the memo fields' contents, record by record,
-    // field by field; the records' references are renumbered to the new memo file. The table's
-    // own files are not touched; on failure the temporary files are removed.
-    Result writeNewFiles(DbfHeader header, std::string records, const std::vector<std::string>& memos,
+    // Writes NAME.dbf.tmp (and NAME.dbt.tmp, its memos asked from memos record by record, field by
+    // field); the records' references are renumbered to the new memo file. The table's own files
+    // are not touched; on failure the temporary files are removed.
+    Result writeNewFiles(DbfHeader header, std::string records, const MemoSource& memos,
                          const RecordCodec& codec);
     // Records the renames in the table's journal and renames the new files over the old ones.
     // committed says whether the point of no return was passed: after it a failure means the
@@ -33,6 +38,9 @@ public:
     Result swapIn(TableJournal& journal, bool& committed);
 
 private:
+    // Writes NAME.dbt.tmp and points the records at their memos in it.
+    Result writeMemoFile(const DbfHeader& header, std::string& records, const MemoSource& memos,
+                         const RecordCodec& codec);
     void discard();
 
     FileSystem& m_fs;

@@ -53,6 +53,10 @@ public:
     // Writes all length bytes at offset or fails.
     virtual Result write(int handle, uint64_t offset, const void* data, size_t length) = 0;
     virtual Result sync(int handle) = 0;
+    // The data and the size needed to read it back: the time stamps may lag behind after a crash.
+    // An in-place change must use sync(), since an index file written long after the table's last
+    // change is believed on the table's time stamps (MdxStamp::holdsFor).
+    virtual Result syncData(int handle) { return sync(handle); }
     virtual Result truncate(int handle, uint64_t size) = 0;
     virtual Result size(int handle, uint64_t& size) = 0;
     // Advisory lock of one slot of the file, never waiting: FileLocked when another holder is in

@@ -134,15 +134,21 @@ void Index::assign(std::vector<RecNo> order)
     m_order = std::move(order);
 }
 
-size_t Index::positionFor(const std::string& key, RecNo recno) const
+size_t Index::positionFor(const std::vector<RecNo>& records, const Index& index, const std::string& key,
+                          RecNo recno)
 {
     // Equal keys stay in record-number order, so the slot is after every smaller key and after
     // the equal keys of lower record numbers.
-    const auto it = std::partition_point(m_order.begin(), m_order.end(), [&](RecNo other) {
-        const int c = compareKeys(m_key(other), key);
+    const auto it = std::partition_point(records.begin(), records.end(), [&](RecNo other) {
+        const int c = index.compareKeys(index.m_key(other), key);
         return c < 0 || (c == 0 && other < recno);
     });
-    return static_cast<size_t>(it - m_order.begin());
+    return static_cast<size_t>(it - records.begin());
+}
+
+size_t Index::slotIn(const std::vector<RecNo>& records, RecNo recno) const
+{
+    return positionFor(records, *this, m_key(recno), recno);
 }
 
 void Index::insert(RecNo recno)

@@ -50,12 +50,20 @@ public:
     bool keyEquals(size_t pos, std::string_view key) const;
     // Compare two keys of this tag's kind.
     int compareKeys(std::string_view a, std::string_view b) const;
+    // Where the record belongs (or is) in records, a list in this tag's order (a part of it, such
+    // as the rows a filter lets through).
+    size_t slotIn(const std::vector<RecNo>& records, RecNo recno) const;
 
 private:
     // Bytes whose plain order is the order of the keys.
     std::string sortKey(const Collation& collation, const std::string& key) const;
-    // Where the record with this key belongs (or is): equal keys in record-number order.
-    size_t positionFor(const std::string& key, RecNo recno) const;
+    // Where the record with this key belongs (or is) in records: equal keys in record-number order.
+    static size_t positionFor(const std::vector<RecNo>& records, const Index& index, const std::string& key,
+                              RecNo recno);
+    size_t positionFor(const std::string& key, RecNo recno) const
+    {
+        return positionFor(m_order, *this, key, recno);
+    }
 
     TagDef m_def;
     KeyKind m_kind;

@@ -104,6 +104,12 @@ Result NativeFileSystem::sync(int handle)
     return {};
 }
 
+Result NativeFileSystem::syncData(int handle)
+{
+    if (::fdatasync(handle) != 0) return fromErrno(errno, "fdatasync");
+    return {};
+}
+
 Result NativeFileSystem::truncate(int handle, uint64_t size)
 {
     if (::ftruncate(handle, static_cast<off_t>(size)) != 0) return fromErrno(errno, "truncate");

@@ -13,6 +13,7 @@ public:
     Result read(int handle, uint64_t offset, void* buffer, size_t length, size_t& got) override;
     Result write(int handle, uint64_t offset, const void* data, size_t length) override;
     Result sync(int handle) override;
+    Result syncData(int handle) override;
     Result truncate(int handle, uint64_t size) override;
     Result size(int handle, uint64_t& size) override;
     Result lock(int handle, FileLock kind, LockSlot slot = LockSlot::Open) override;

@@ -5,12 +5,11 @@
 #include "MdxFile.h"
 #include "MemoFile.h"
 #include "RecordCodec.h"
+#include "RecordsDigest.h"
 #include "TablePaths.h"
 #include "TableScanner.h"
 #include "TagSet.h"
 
-#define XXH_INLINE_ALL
-#include <xxhash.h>
 
 #include <algorithm>
 

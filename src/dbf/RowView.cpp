@@ -140,6 +140,25 @@ bool RowView::linkedThroughTag(int linkField) const
     return true;
 }
 
+void RowView::appended(RecNo r)
+{
+    if (!m_visibleValid) return;
+    // A detail's few rows follow its master and are cheap to gather again.
+    if (master || !m_store.validRecord(r)) {
+        invalidate();
+        return;
+    }
+    if (!passes(r, std::string(), -1)) return;
+    size_t row = m_visible.size();
+    if (activeTag >= 0) row = m_store.tagSet.index(activeTag).slotIn(m_visible, r);
+    if (row < m_visible.size() && m_visible[row] == r) return;
+    m_visible.insert(m_visible.begin() + static_cast<std::ptrdiff_t>(row), r);
+    if (!m_rowsValid) return;
+    m_rowByRecord.resize(size_t(m_store.count()) + 1, -1);
+    for (size_t i = row; i < m_visible.size(); ++i)
+        m_rowByRecord[m_visible[i]] = static_cast<int32_t>(i);
+}
+
 int64_t RowView::rowOf(RecNo r) const
 {
     const auto& rows = visibleRecords();

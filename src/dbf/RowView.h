@@ -42,6 +42,9 @@ public:
         m_rowsValid = false;
     }
     bool valid() const { return m_visibleValid; }
+    // A record was appended (and the tags know it): a list already built takes it in its place
+    // instead of being built again.
+    void appended(RecNo r);
 
     // nullopt: the master has no current record, so nothing is visible.
     std::optional<std::string> linkValue() const;

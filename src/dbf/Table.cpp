@@ -667,6 +667,9 @@ Result Table::post()
             d->fire(TableEvent::RecordChanged);
         else
             d->fire(TableEvent::LayoutChanged);
+    } else if (was == TableState::Insert) {
+        d->rows.appended(recno);
+        d->fire(TableEvent::LayoutChanged);
     } else {
         d->layoutChanged();
     }
@@ -1159,22 +1162,31 @@ Result Table::pack()
     if (Result r = d->leaveRecord(); !r) return r;
     if (Result r = d->store.commit(); !r) return r;
     std::string kept;
-    std::vector<std::string> memos;
+    std::vector<RecNo> keptRecords;
     for (RecNo r = 1; r <= d->store.count(); ++r) {
         if (d->store.deletedAt(r)) continue;
         kept += d->store.record(r);
-        for (size_t f = 0; f < d->store.header.fields.size(); ++f) {
-            if (d->store.header.fields[f].type != FieldType::Memo) continue;
-            // A memo that cannot be read would be dropped for good with the old memo file.
-            std::string bytes;
-            if (Result read = d->store.readMemoOf(d->store.record(r), int(f), bytes); !read)
-                return {read.code(), "record " + std::to_string(r) + ": " + read.message() +
-                                         "; the table is not packed, so nothing of it is lost"};
-            memos.push_back(std::move(bytes));
-        }
+        keptRecords.push_back(r);
     }
+    // The memos are read as they are copied. One that cannot be read would be dropped for good with
+    // the old memo file.
+    const auto memoOf = [this, &keptRecords](size_t i, int field, std::string& bytes) -> Result {
+        const RecNo r = keptRecords[i];
+        if (Result read = d->store.readMemoOf(d->store.record(r), field, bytes); !read)
+            return {read.code(), "record " + std::to_string(r) + ": " + read.message() +
+                                     "; the table is not packed, so nothing of it is lost"};
+        return {};
+    };
     if (d->store.inMemory) {
         // Re-added one by one so the memos are renumbered along with the records.
+        std::vector<std::string> memos;
+        for (size_t i = 0; i < keptRecords.size(); ++i) {
+            for (size_t f = 0; f < d->store.header.fields.size(); ++f) {
+                if (d->store.header.fields[f].type != FieldType::Memo) continue;
+                memos.emplace_back();
+                if (Result r = memoOf(i, int(f), memos.back()); !r) return r;
+            }
+        }
         d->store.clearRecords();
         d->store.memoryMemos.clear();
         size_t memoIndex = 0;
@@ -1188,7 +1200,7 @@ Result Table::pack()
             d->store.appendRecord(d->buffer);
         }
     } else {
-        if (Result r = d->store.rewrite(kept, memos); !r) {
+        if (Result r = d->store.rewrite(std::move(kept), memoOf); !r) {
             if (!d->store.open) d->state = TableState::Inactive;
             return r;
         }
@@ -1223,7 +1235,7 @@ Result Table::empty()
         d->store.clearRecords();
         d->store.memoryMemos.clear();
     } else {
-        if (Result r = d->store.rewrite({}, {}); !r) {
+        if (Result r = d->store.rewrite({}, nullptr); !r) {
             if (!d->store.open) d->state = TableState::Inactive;
             return r;
         }

@@ -377,6 +377,7 @@ Result TableStore::commit()
         return {};
     }
     if (Result r = requireWritable(); !r) return r;
+    if (ChangeWriter::onlyAppends(pending, header)) return commitAppend();
     if (Result r = stage({}); !r) return r;
     Result r = applyStaged();
     if (r) r = writer().retire();
@@ -385,6 +386,29 @@ Result TableStore::commit()
         return r;
     }
     return finishStaged(false);
+}
+
+// A commit that only appends records: written without the undo journal (see
+// ChangeWriter::writeAppend).
+Result TableStore::commitAppend()
+{
+    const PendingChanges p = std::move(pending);
+    pending = PendingChanges{};
+    DbfHeader oldHeader = header;
+    oldHeader.recordCount = p.oldCount;
+    header.stampToday();
+    bool undoFailed = false;
+    Result r = lockForCommit();
+    if (r) r = writer().writeAppend(p, oldHeader, header, data.view(), undoFailed);
+    unlockCommit();
+    mdxCurrent = false;
+    if (!r) {
+        broken = broken || undoFailed;
+        restoreMemory(p, oldHeader);
+        return r;
+    }
+    rememberDbfStamp();
+    return {};
 }
 
 void TableStore::discardPending()
@@ -466,6 +490,7 @@ Result TableStore::load(OpenMode mode)
                 dbf.reset();
                 continue;
             }
+            if (Result r = ChangeWriter::dropUncountedRecords(*fs, handle); !r) return r;
             if (mode == OpenMode::Shared) {
                 if (Result r = fs->lock(handle, FileLock::Shared); !r) return r;
             }
@@ -530,11 +555,11 @@ void TableStore::closeFiles()
 
 // Replaces the file set by a rewritten one: new files are written beside the old ones, made durable,
 // and then renamed over them under a journal, so a crash leaves the old or the new set.
-Result TableStore::rewrite(const std::string& newData, const std::vector<std::string>& memos)
+Result TableStore::rewrite(std::string newData, const FileSetRewriter::MemoSource& memos)
 {
     FileSetRewriter rewriter(*fs, path, memo ? companionFile(*fs, path, ".dbt") : std::string(),
                              memo ? memo->style() : MemoFile::Style::DBase4);
-    if (Result r = rewriter.writeNewFiles(header, newData, memos, *codec); !r) return r;
+    if (Result r = rewriter.writeNewFiles(header, std::move(newData), memos, *codec); !r) return r;
     bool committed = false;
     Result r = rewriter.swapIn(journal, committed);
     if (!committed) return r;

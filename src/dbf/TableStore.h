@@ -4,6 +4,7 @@
 #include "ChangeWriter.h"
 #include "CodePage.h"
 #include "DbfHeader.h"
+#include "FileSetRewriter.h"
 #include "FileSystem.h"
 #include "Journal.h"
 #include "MemoFile.h"
@@ -138,8 +139,8 @@ public:
     // ---- opening and rewriting ----
     Result load(OpenMode mode);
     void closeFiles();
-    // memos: the memo fields' contents of the new records, record by record, field by field.
-    Result rewrite(const std::string& newData, const std::vector<std::string>& memos);
+    // memos: the memo fields' contents of the new records, asked for one by one.
+    Result rewrite(std::string newData, const FileSetRewriter::MemoSource& memos);
     // Takes the file as another program may have changed it; changed tells whether it had.
     // beforeReplace runs just before the records in memory are replaced.
     Result reread(bool& changed, const std::function<void()>& beforeReplace);
@@ -163,6 +164,7 @@ private:
     void takeRecords(RecordArea&& records);
     // Counts up to count records, dropping the digest's share of the ones cut off.
     void cutRecords(RecNo count);
+    Result commitAppend();
     Result lockForCommit(FileLock kind = FileLock::Exclusive);
     void unlockCommit();
     ChangeWriter writer();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <random>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace dbf;
@@ -211,6 +212,21 @@ TEST(DurabilityTest, CommittedPostsSurviveAKillAtAnyMoment)
     }
 }
 
+// Whether the .dbf ends right behind its counted records and their end mark.
+bool endsAtItsCount(const std::string& path)
+{
+    const std::string bytes = readBytes(path);
+    if (bytes.size() < 32) return false;
+    const auto le = [&](size_t at, int n) {
+        uint64_t v = 0;
+        for (int i = n; i-- > 0;)
+            v = v << 8 | uint8_t(bytes[at + size_t(i)]);
+        return v;
+    };
+    const uint64_t end = le(8, 2) + le(4, 4) * le(10, 2) + 1;
+    return bytes.size() == end && bytes.back() == 0x1A;
+}
+
 class FaultInjectionTest : public ::testing::Test
 {
 protected:
@@ -243,10 +259,22 @@ protected:
 
     // Runs op with the k-th changing file operation failing, for every k until op gets through
     // untouched. After a failure the table must still hold its earlier content, in memory and on
-    // disk; after a success the new content.
+    // disk; after a success the new content. retried: after a failure the same cursor runs op
+    // again, which must go through as on an untouched table (what the cursor knows of its files
+    // still matches them).
     void checkEveryFailurePoint(const std::string& name, const std::function<Result(Table&)>& op,
-                                ErrorCode code)
+                                ErrorCode code, bool retried = false)
     {
+        std::vector<Row> whole;
+        if (retried) {
+            restoreBaseline();
+            Table table;
+            table.setFileName(path);
+            ASSERT_TRUE(table.open(OpenMode::Exclusive));
+            ASSERT_TRUE(op(table)) << name;
+            ASSERT_TRUE(table.close());
+            whole = snapshotOf(path);
+        }
         for (int k = 1; k < 200; ++k) {
             restoreBaseline();
             FaultyFileSystem fs;
@@ -265,6 +293,15 @@ protected:
             }
             if (!result && table.isOpen()) {
                 EXPECT_EQ(snapshot(table), before) << name << ", failure " << k << ": memory";
+            }
+            if (retried && !result && table.isOpen()) {
+                ASSERT_TRUE(table.cancel());
+                const Result again = op(table);
+                ASSERT_TRUE(again) << name << ", failure " << k << ", then again: " << again.toString();
+                ASSERT_TRUE(table.close());
+                EXPECT_EQ(snapshotOf(path), whole) << name << ", failure " << k << ", then again";
+                EXPECT_TRUE(endsAtItsCount(path)) << name << ", failure " << k << ", then again";
+                continue;
             }
             if (table.isOpen()) {
                 if (table.state() != TableState::Browse) table.cancel();
@@ -305,9 +342,28 @@ Result editRecord(Table& table)
     return table.post();
 }
 
+// Appends without memos: they take the way without the undo journal.
+Result appendPlain(Table& table)
+{
+    if (Result r = table.insert(); !r) return r;
+    table.setText("ISZ", "SIMA");
+    table.setInteger("FOSZ", 90);
+    return table.post();
+}
+
+Result appendPlainBatch(Table& table)
+{
+    if (Result r = table.beginBatch(); !r) return r;
+    appendPlain(table);
+    appendPlain(table);
+    return table.commitBatch();
+}
+
 TEST_F(FaultInjectionTest, FailedWritesAndSyncsLeaveTheEarlierContent)
 {
-    checkEveryFailurePoint("append", appendWithMemo, ErrorCode::IoError);
+    checkEveryFailurePoint("append", appendWithMemo, ErrorCode::IoError, true);
+    checkEveryFailurePoint("append without memo", appendPlain, ErrorCode::IoError, true);
+    checkEveryFailurePoint("appends in a batch", appendPlainBatch, ErrorCode::DiskFull, true);
     checkEveryFailurePoint("edit", editRecord, ErrorCode::IoError);
     checkEveryFailurePoint(
         "delete", [](Table& t) { return t.setTag("") ? t.remove() : Result(ErrorCode::IoError); },
@@ -332,12 +388,16 @@ TEST_F(FaultInjectionTest, FailedWritesAndSyncsLeaveTheEarlierContent)
 TEST_F(FaultInjectionTest, HalfWrittenChangeIsUndoneAtTheNextOpen)
 {
     const std::vector<std::pair<std::string, std::function<Result(Table&)>>> operations = {
-        {"append", appendWithMemo}, {"edit", editRecord}, {"batch", [](Table& t) {
-                                                               t.beginBatch();
-                                                               appendWithMemo(t);
-                                                               editRecord(t);
-                                                               return t.commitBatch();
-                                                           }}};
+        {"append", appendWithMemo},
+        {"append without memo", appendPlain},
+        {"appends in a batch", appendPlainBatch},
+        {"edit", editRecord},
+        {"batch", [](Table& t) {
+             t.beginBatch();
+             appendWithMemo(t);
+             editRecord(t);
+             return t.commitBatch();
+         }}};
     for (const auto& [name, op] : operations) {
         restoreBaseline();
         {
@@ -372,21 +432,32 @@ TEST_F(FaultInjectionTest, HalfWrittenChangeIsUndoneAtTheNextOpen)
 
 TEST_F(FaultInjectionTest, FullDiskAtSeveralPointsLeavesTheEarlierContent)
 {
-    for (const uint64_t budget : {0u, 10u, 600u, 2000u, 3200u}) {
-        restoreBaseline();
-        FaultyFileSystem fs;
-        Table table(&fs);
-        table.setFileName(path);
-        table.setTagDefinitions(bookSchema().tags);
-        ASSERT_TRUE(table.open());
-        fs.setWriteBudget(budget);
-        const Result result = appendWithMemo(table);
-        EXPECT_EQ(result.code(), ErrorCode::DiskFull) << "budget " << budget;
-        EXPECT_EQ(snapshot(table), before);
-        fs.clearFaults();
-        ASSERT_TRUE(table.cancel());
-        ASSERT_TRUE(table.close());
-        EXPECT_EQ(snapshotOf(path), before) << "budget " << budget;
+    // A record of the book takes 109 bytes: the budgets without memos end before, inside and
+    // right after the appended record, and inside the header count written last.
+    const std::vector<std::tuple<std::string, std::function<Result(Table&)>, std::vector<uint64_t>>> cases = {
+        {"append", appendWithMemo, {0, 10, 600, 2000, 3200}},
+        {"append without memo", appendPlain, {0, 10, 109, 110, 120, 141}},
+        {"appends in a batch", appendPlainBatch, {0, 150, 219, 230}},
+    };
+    for (const auto& [name, op, budgets] : cases) {
+        for (const uint64_t budget : budgets) {
+            const std::string where = name + ", budget " + std::to_string(budget);
+            restoreBaseline();
+            FaultyFileSystem fs;
+            Table table(&fs);
+            table.setFileName(path);
+            table.setTagDefinitions(bookSchema().tags);
+            ASSERT_TRUE(table.open());
+            fs.setWriteBudget(budget);
+            const Result result = op(table);
+            EXPECT_EQ(result.code(), ErrorCode::DiskFull) << where;
+            EXPECT_EQ(snapshot(table), before) << where;
+            fs.clearFaults();
+            ASSERT_TRUE(table.cancel());
+            ASSERT_TRUE(table.close());
+            EXPECT_EQ(snapshotOf(path), before) << where;
+            EXPECT_TRUE(endsAtItsCount(path)) << where;
+        }
     }
 }
 
@@ -762,6 +833,8 @@ TEST_F(FaultInjectionTest, PowerCutAtAnySyncPointLeavesWholeTables)
     const std::vector<Row> itemsBefore = snapshotOf(items);
     const std::vector<std::pair<std::string, std::function<Result(Table&, Table&)>>> operations = {
         {"append", [](Table& book, Table&) { return appendWithMemo(book); }},
+        {"append without memo", [](Table& book, Table&) { return appendPlain(book); }},
+        {"appends in a batch", [](Table& book, Table&) { return appendPlainBatch(book); }},
         {"edit", [](Table& book, Table&) { return editRecord(book); }},
         {"batch",
          [](Table& book, Table&) {
@@ -829,6 +902,7 @@ TEST_F(FaultInjectionTest, PowerCutAtAnySyncPointLeavesWholeTables)
                 const bool none = bookRows == before && itemRows == itemsBefore;
                 const bool all = bookRows == bookWhole && itemRows == itemsWhole;
                 EXPECT_TRUE(none || all) << where;
+                EXPECT_TRUE(endsAtItsCount(path)) << where << ": records left behind the count";
                 // Tags built from or read with the records agree with them.
                 ASSERT_TRUE(book.setTag("FOSZ"));
                 int64_t live = 0, last = -1;
@@ -840,6 +914,66 @@ TEST_F(FaultInjectionTest, PowerCutAtAnySyncPointLeavesWholeTables)
                     last = book.integer("FOSZ");
                 }
             }
+        }
+    }
+}
+
+// The power fails while one writer appends records (at every sync point, so also between the
+// records and their count) and another writer has the table open all along: it then appends to
+// whatever the crash left, and after a reopen the table holds the first writer's records whole or
+// not at all, the second writer's record, and nothing behind them.
+TEST_F(FaultInjectionTest, PowerCutDuringAppendsThenAnotherWriterAppends)
+{
+    std::vector<Row> whole = before;
+    for (int i = 0; i < 2; ++i)
+        whole.push_back({"SIMA", 90, "", false, ""});
+    bool finished = false;
+    for (int k = 1; !finished; ++k) {
+        ASSERT_LT(k, 20) << "the appends never finished";
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            const std::string where =
+                "power cut at sync " + std::to_string(k) + ", seed " + std::to_string(seed);
+            restoreBaseline();
+            Table other;
+            other.setFileName(path);
+            ASSERT_TRUE(other.open());
+            CrashFileSystem fs(seed * 104729 + uint32_t(k));
+            Result result;
+            {
+                Table writer(&fs);
+                writer.setFileName(path);
+                ASSERT_TRUE(writer.open());
+                fs.crashAtSync(k);
+                result = appendPlainBatch(writer);
+            }
+            if (!fs.crashed()) {
+                ASSERT_TRUE(result) << result.toString();
+                finished = true;
+                break;
+            }
+            const auto appendOther = [&] {
+                if (Result r = other.insert(); !r) return r;
+                other.setText("ISZ", "MASIK");
+                other.setInteger("FOSZ", 91);
+                return other.post();
+            };
+            Result appended = appendOther();
+            if (appended.code() == ErrorCode::FileLocked) {
+                // The crashed writer's count landed: the other writer has to take it in first.
+                ASSERT_TRUE(other.cancel());
+                ASSERT_TRUE(other.refresh()) << where;
+                appended = appendOther();
+            }
+            ASSERT_TRUE(appended) << where << ": " << appended.toString();
+            const int64_t seen = other.physicalCount();
+            ASSERT_TRUE(other.close());
+            std::vector<Row> rows = snapshotOf(path);
+            ASSERT_EQ(int64_t(rows.size()), seen) << where;
+            ASSERT_FALSE(rows.empty());
+            EXPECT_EQ(rows.back(), (Row{"MASIK", 91, "", false, ""})) << where;
+            rows.pop_back();
+            EXPECT_TRUE(rows == before || rows == whole) << where;
+            EXPECT_TRUE(endsAtItsCount(path)) << where << ": records left behind the count";
         }
     }
 }

@@ -69,6 +69,7 @@ TEST_F(MemoSafetyTest, DamagedMemoIsAnErrorNotAnEmptyValue)
         const std::string damaged = readBytes(dbt);
         EXPECT_EQ(table.pack().code(), ErrorCode::Corrupt) << c.what;
         EXPECT_EQ(readBytes(dbt), damaged) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dbt + ".tmp")) << c.what << ": half a new memo file left";
     }
     writeBytes(dbt, good);
     Table table;

@@ -212,6 +212,42 @@ TEST_F(TableMaintenanceTest, PackDropsDeletedRecordsAndKeepsMemos)
     EXPECT_EQ(again.memo("LEIR"), std::string(2000, 'm'));
 }
 
+// Pack copies the memos one by one into the new memo file, in pieces: memos larger than a piece,
+// and pieces that end inside a memo, come through whole and in their records' order.
+TEST_F(TableMaintenanceTest, PackCopiesLargeMemosWhole)
+{
+    Table table;
+    openTable(table, OpenMode::Exclusive);
+    const std::vector<size_t> sizes = {700'000, 1, 1'300'000, 0, 502, 2'100'000};
+    const auto memoOfSize = [](size_t size, size_t n) {
+        std::string memo(size, char('a' + n));
+        for (size_t i = 0; i < size; i += 4099)
+            memo[i] = char('0' + i % 10);
+        return memo;
+    };
+    for (size_t n = 0; n < sizes.size(); ++n) {
+        appendRecord(table, "L" + std::to_string(n), int64_t(100 + n));
+        ASSERT_TRUE(table.edit());
+        ASSERT_TRUE(table.setMemo("LEIR", memoOfSize(sizes[n], n)));
+        ASSERT_TRUE(table.post());
+    }
+    ASSERT_TRUE(table.setTag(""));
+    ASSERT_TRUE(table.gotoRecord(1));
+    ASSERT_TRUE(table.remove());
+    ASSERT_TRUE(table.pack());
+    ASSERT_TRUE(table.close());
+    Table again;
+    openTable(again);
+    ASSERT_EQ(again.physicalCount(), 4 + int64_t(sizes.size()));
+    for (size_t n = 0; n < sizes.size(); ++n) {
+        const RecNo r = RecNo(5 + n);
+        std::string memo;
+        ASSERT_TRUE(again.readMemoAt(r, again.fieldIndex("LEIR"), memo));
+        EXPECT_EQ(again.textAt(r, again.fieldIndex("ISZ")), "L" + std::to_string(n));
+        EXPECT_TRUE(memo == memoOfSize(sizes[n], n)) << "memo " << n << ", " << memo.size() << " bytes";
+    }
+}
+
 TEST_F(TableMaintenanceTest, EmptyAndReindex)
 {
     Table table;

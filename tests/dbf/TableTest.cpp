@@ -367,6 +367,67 @@ TEST_F(TableTest, EditsMoveRowsOnlyWhenTheOrderOrTheFilterSaysSo)
     EXPECT_EQ(table.text("ISZ"), "I2");
 }
 
+// Appends take their rows in the list already built (in file or tag order, through the filter)
+// instead of a rebuild: the rows and the record-to-row map must match a fresh cursor's after each.
+TEST_F(TableTest, AppendedRecordsTakeTheirRowsInTheBuiltList)
+{
+    struct View
+    {
+        std::string tag;
+        std::string filter;
+    };
+    const std::vector<View> views = {{"", ""}, {"CIM", ""}, {"FOSZ", "FOSZ > 40"}, {"CIM", "CIM <> 'k'"}};
+    for (size_t v = 0; v < views.size(); ++v) {
+        const View& view = views[v];
+        const std::string where = "tag '" + view.tag + "', filter '" + view.filter + "'";
+        const std::string file = dir.file("View" + std::to_string(v) + ".dbf");
+        ASSERT_TRUE(Table::create(file, bookSchema()));
+        Table t;
+        t.setFileName(file);
+        t.setTagDefinitions(bookSchema().tags);
+        ASSERT_TRUE(t.open());
+        // More than a few dozen rows, so rows are looked up through the record-to-row map.
+        ASSERT_TRUE(t.beginBatch());
+        for (int i = 1; i <= 100; ++i)
+            appendRecord(t, "R" + std::to_string(i), i, std::string(1, char('b' + i % 20)));
+        ASSERT_TRUE(t.commitBatch());
+        ASSERT_TRUE(t.gotoRecord(7));
+        ASSERT_TRUE(t.remove());
+        ASSERT_TRUE(t.setTag(view.tag));
+        if (!view.filter.empty()) {
+            ASSERT_TRUE(t.setFilter(view.filter));
+            ASSERT_TRUE(t.setFiltered(true));
+        }
+        const auto rows = [](const Table& x) {
+            std::vector<RecNo> out;
+            for (int64_t row = 0; row < x.recordCount(); ++row)
+                out.push_back(x.recordAt(row));
+            return out;
+        };
+        t.rowOf(50); // builds the rows and the record-to-row map
+        // First, middle and last of the tag orders, an equal key, and one the filter leaves out.
+        const std::vector<std::pair<std::string, int64_t>> appends = {
+            {"a", 1000}, {"k", 55}, {"z", 2}, {"f", 77}, {"k", 3}};
+        for (const auto& [cim, fosz] : appends) {
+            appendRecord(t, "N" + std::to_string(fosz), fosz, cim);
+            Table fresh;
+            fresh.setFileName(file);
+            fresh.setTagDefinitions(bookSchema().tags);
+            ASSERT_TRUE(fresh.open());
+            ASSERT_TRUE(fresh.setTag(view.tag));
+            if (!view.filter.empty()) {
+                ASSERT_TRUE(fresh.setFilter(view.filter));
+                ASSERT_TRUE(fresh.setFiltered(true));
+            }
+            const std::vector<RecNo> expected = rows(fresh);
+            ASSERT_EQ(rows(t), expected) << where << ", after appending " << cim << " " << fosz;
+            for (RecNo r = 1; r <= RecNo(t.physicalCount()); ++r)
+                ASSERT_EQ(t.rowOf(r), fresh.rowOf(r)) << where << ", record " << r;
+            EXPECT_EQ(t.currentRow(), fresh.rowOf(t.recNo())) << where;
+        }
+    }
+}
+
 TEST_F(TableTest, MovingOffAnEditedRecordPostsIt)
 {
     appendRecord(table, "A", 1);
