@@ -10,7 +10,6 @@
 #include "TableScanner.h"
 #include "TagSet.h"
 
-
 #include <algorithm>
 
 namespace dbf {
