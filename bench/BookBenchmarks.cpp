@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -204,8 +205,34 @@ void BM_Pack(benchmark::State& state)
     }
 }
 
+// What the peak-memory child does: opens the book, uses every tag and filters it; its peak resident
+// memory in kB, or -1.
+long peakMemoryOfOneRun()
+{
+    try {
+        dbf::Table table;
+        openBook(table, BenchBook::registrationsFile());
+        for (const dbf::TagDef& tag : data::BookLayout::registrations().tags) {
+            table.setTag(tag.name);
+            table.first();
+        }
+        table.setFilter("TIP='Levél' and CIM='Kér*'");
+        table.setFiltered(true);
+        for (table.first(); !table.eof(); table.next()) {
+        }
+    } catch (const std::exception&) {
+        return -1;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+constexpr const char* PeakMemoryChild = "PARVELA_BENCH_PEAK_MEMORY_FD";
+
 // Peak resident memory of a fresh process that opens the book, uses every tag and filters it,
-// against the size of the .dbf. Measured in a child so the other benchmarks do not count.
+// against the size of the .dbf. Measured in a new run of this program: a forked child would start
+// with every page the benchmarks before it left behind.
 void BM_PeakMemory(benchmark::State& state)
 {
     long peakKb = 0;
@@ -218,30 +245,18 @@ void BM_PeakMemory(benchmark::State& state)
         const pid_t child = fork();
         if (child == 0) {
             close(pipeFds[0]);
-            try {
-                dbf::Table table;
-                openBook(table, BenchBook::registrationsFile());
-                for (const dbf::TagDef& tag : data::BookLayout::registrations().tags) {
-                    table.setTag(tag.name);
-                    table.first();
-                }
-                table.setFilter("TIP='Levél' and CIM='Kér*'");
-                table.setFiltered(true);
-                for (table.first(); !table.eof(); table.next()) {
-                }
-            } catch (const std::exception&) {
-                _exit(1);
-            }
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            const long kb = usage.ru_maxrss;
-            [[maybe_unused]] const auto written = write(pipeFds[1], &kb, sizeof kb);
-            _exit(0);
+            setenv(PeakMemoryChild, std::to_string(pipeFds[1]).c_str(), 1);
+            execl("/proc/self/exe", "parvela_bench", static_cast<char*>(nullptr));
+            _exit(1);
         }
         close(pipeFds[1]);
-        [[maybe_unused]] const auto got = read(pipeFds[0], &peakKb, sizeof peakKb);
+        if (read(pipeFds[0], &peakKb, sizeof peakKb) != sizeof peakKb) peakKb = -1;
         close(pipeFds[0]);
         waitpid(child, nullptr, 0);
+        if (peakKb < 0) {
+            state.SkipWithError("the measuring run failed");
+            return;
+        }
     }
     const double dbfMb =
         static_cast<double>(fs::file_size(BenchBook::registrationsFile())) / (1024.0 * 1024.0);
@@ -263,6 +278,10 @@ BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 
 int main(int argc, char** argv)
 {
+    if (const char* fd = std::getenv(PeakMemoryChild)) {
+        const long kb = peakMemoryOfOneRun();
+        return write(std::atoi(fd), &kb, sizeof kb) == sizeof kb ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {
