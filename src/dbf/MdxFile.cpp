@@ -34,7 +34,7 @@ constexpr int MaxTreeDepth = 64;
 // Where this program keeps the stamp, in the header bytes dBase leaves unused (48..543).
 constexpr size_t StampOffset = 48;
 constexpr char StampMagic[4] = {'P', 'V', 'M', 'X'};
-constexpr uint8_t StampVersion = 2;
+constexpr uint8_t StampVersion = 3;
 
 void put16(unsigned char* p, uint16_t v)
 {
