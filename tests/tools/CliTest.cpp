@@ -30,6 +30,19 @@ protected:
         return out;
     }
 
+    // The names `dump` lists with these options, record lines only (the memo with a line break
+    // adds a line).
+    std::vector<std::string> dumpedNames(const std::vector<std::string>& options)
+    {
+        std::vector<std::string> args{"dump", m_table};
+        args.insert(args.end(), options.begin(), options.end());
+        const RunResult result = runTool(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        auto got = names(result);
+        std::erase_if(got, [](const std::string& s) { return s.rfind("második", 0) == 0; });
+        return got;
+    }
+
     // Overwrites bytes of the sample table's .dbf in place.
     void patch(uint64_t offset, const std::string& bytes)
     {
@@ -80,16 +93,8 @@ TEST_F(CliTest, DumpFollowsTagFilterAndDeletedOptions)
         {{"--filter", "OK=true or DB>9"}, {"Zoltán", "\"Ábel", "Csaba", "ödön kft"}},
         {{"--filter", "OK=false"}, {"\"Ábel"}},
     };
-    for (const Case& c : cases) {
-        std::vector<std::string> args{"dump", m_table};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        const RunResult result = runTool(args);
-        ASSERT_EQ(result.status, 0) << result.err;
-        // The memo with a line break adds a line; keep only record lines.
-        auto got = names(result);
-        std::erase_if(got, [](const std::string& s) { return s.rfind("második", 0) == 0; });
-        EXPECT_EQ(got, c.names) << c.options.back();
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(dumpedNames(c.options), c.names) << c.options.back();
 
     const RunResult deleted = runTool({"dump", m_table, "--deleted", "--tag", "NEV"});
     ASSERT_EQ(deleted.status, 0) << deleted.err;
@@ -113,11 +118,8 @@ TEST_F(CliTest, DumpChangesNoFileEvenWhenTheIndexFileIsStale)
     };
     const auto before = snapshot();
 
-    const RunResult result = runTool({"dump", m_table, "--tag", "NEV", "--filter", "DB > 2"});
-    ASSERT_EQ(result.status, 0) << result.err;
-    auto got = names(result);
-    std::erase_if(got, [](const std::string& s) { return s.rfind("második", 0) == 0; });
-    EXPECT_EQ(got, (std::vector<std::string>{"\"Ábel", "Csaba", "ödön kft", "Zoltán"}))
+    EXPECT_EQ(dumpedNames({"--tag", "NEV", "--filter", "DB > 2"}),
+              (std::vector<std::string>{"\"Ábel", "Csaba", "ödön kft", "Zoltán"}))
         << "the order is built in memory instead";
     EXPECT_TRUE(snapshot() == before) << "dump must not write any file";
 }
@@ -125,7 +127,7 @@ TEST_F(CliTest, DumpChangesNoFileEvenWhenTheIndexFileIsStale)
 TEST_F(CliTest, DumpOrdersByTheDataWhenAKeyChangedBehindTheIndex)
 {
     // Another program renamed "ödön kft" in place and the file kept its size and time: only the
-    // records' hash in the index's stamp shows that the index is out of date.
+    // records' digest in the index's stamp shows that the index is out of date.
     const auto mtime = std::filesystem::last_write_time(m_table);
     patch(fieldOffset(6, 1), "Aaron   ");
     std::filesystem::last_write_time(m_table, mtime);
@@ -139,15 +141,8 @@ TEST_F(CliTest, DumpOrdersByTheDataWhenAKeyChangedBehindTheIndex)
         {{"--tag", "NEV"}, {"Aaron", "\"Ábel", "Cukor", "Csaba", "Zoltán"}},
         {{"--tag", "NEV", "--filter", "DB > 2"}, {"Aaron", "\"Ábel", "Csaba", "Zoltán"}},
     };
-    for (const Case& c : cases) {
-        std::vector<std::string> args{"dump", m_table};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        const RunResult result = runTool(args);
-        ASSERT_EQ(result.status, 0) << result.err;
-        auto got = names(result);
-        std::erase_if(got, [](const std::string& s) { return s.rfind("második", 0) == 0; });
-        EXPECT_EQ(got, c.names) << c.options.back();
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(dumpedNames(c.options), c.names) << c.options.back();
 }
 
 TEST_F(CliTest, RefusedInputFailsWithAMessage)
