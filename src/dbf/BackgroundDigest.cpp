@@ -12,13 +12,14 @@ void BackgroundDigest::start(const char* records, RecNo count, size_t recordLeng
     stop();
     m_stop = false;
     m_result = 0;
+    m_started = true;
     const auto work = [this, records, count, recordLength] {
         // In slices, so that a stop is heard soon.
-        constexpr RecNo Slice = 4096;
+        constexpr uint64_t Slice = 4096;
         uint64_t sum = 0;
-        for (RecNo first = 1; first <= count && !m_stop; first += Slice) {
-            const RecNo n = std::min<RecNo>(Slice, count - first + 1);
-            sum += RecordsDigest::ofRange(records, first, n, recordLength);
+        for (uint64_t first = 1; first <= count && !m_stop; first += Slice) {
+            const uint64_t n = std::min<uint64_t>(Slice, count - first + 1);
+            sum += RecordsDigest::ofRange(records, RecNo(first), RecNo(n), recordLength);
         }
         m_result = sum;
     };
@@ -32,6 +33,7 @@ void BackgroundDigest::start(const char* records, RecNo count, size_t recordLeng
 uint64_t BackgroundDigest::wait()
 {
     if (m_thread.joinable()) m_thread.join();
+    m_started = false;
     return m_result;
 }
 
@@ -39,6 +41,7 @@ void BackgroundDigest::stop()
 {
     m_stop = true;
     if (m_thread.joinable()) m_thread.join();
+    m_started = false;
 }
 
 } // namespace dbf

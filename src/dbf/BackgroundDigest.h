@@ -22,13 +22,15 @@ public:
     BackgroundDigest& operator=(const BackgroundDigest&) = delete;
 
     void start(const char* records, RecNo count, size_t recordLength);
-    bool running() const { return m_thread.joinable(); }
+    // Started and not yet waited for or stopped.
+    bool running() const { return m_started; }
     uint64_t wait();
     void stop(); // the work is dropped
 
 private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
+    bool m_started = false;
     uint64_t m_result = 0;
 };
 

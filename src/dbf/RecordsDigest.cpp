@@ -33,8 +33,8 @@ uint64_t RecordsDigest::ofRecord(RecNo r, std::string_view record)
 uint64_t RecordsDigest::ofRange(const char* records, RecNo first, RecNo n, size_t recordLength)
 {
     uint64_t sum = 0;
-    for (RecNo r = first; r < first + n; ++r)
-        sum += ofRecord(r, {records + size_t(r - 1) * recordLength, recordLength});
+    for (uint64_t r = first; r < uint64_t(first) + n; ++r)
+        sum += ofRecord(RecNo(r), {records + size_t(r - 1) * recordLength, recordLength});
     return sum;
 }
 
