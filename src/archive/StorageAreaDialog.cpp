@@ -4,69 +4,36 @@
 
 #include "data/Config.h"
 #include "data/StorableText.h"
+#include "ui/CommandRow.h"
 #include "ui/services/Services.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace archive {
 
-namespace {
-
-const QString StorageAreaKey = QStringLiteral("TART");
-
-} // namespace
-
 StorageAreaDialog::StorageAreaDialog(data::Config& config, QWidget* parent)
-    : QDialog(parent), m_config(config)
+    : FolderDialog(config, "TForm30", tr("Dokumentum tárterület beállításai:"), tr("Választott tárterület:"),
+                   parent)
 {
-    setObjectName(QStringLiteral("TForm30"));
-    setWindowTitle(tr("Dokumentum tárterület beállításai:"));
-    m_browser = new FolderBrowser(tr("Választott tárterület:"), this);
-    m_finish = new QPushButton(tr("Befejezés"), this);
-    m_finish->setObjectName(QStringLiteral("BitBtn1"));
-    m_finish->setAutoDefault(false);
-    m_store = new QPushButton(tr("Tárol"), this);
-    m_store->setObjectName(QStringLiteral("BitBtn2"));
-    m_store->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_store);
-    buttons->addWidget(m_finish);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_browser, 1);
-    layout->addLayout(buttons);
-    resize(460, 420);
-
-    connect(m_finish, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
+    m_store = ui::commandButton(tr("Tárol"), "BitBtn2", this);
+    placeButtons(m_store, finish);
     connect(m_store, &QPushButton::clicked, this, &StorageAreaDialog::store);
 }
 
 bool StorageAreaDialog::ownsDriveWidget(const QObject* object) const
 {
-    return m_browser->ownsWidget(object);
+    return browser().ownsWidget(object);
 }
 
 void StorageAreaDialog::resetDrive()
 {
-    m_browser->resetToRoot();
-}
-
-void StorageAreaDialog::showEvent(QShowEvent* event)
-{
-    if (!event->spontaneous()) {
-        m_browser->refreshVolumes();
-        m_browser->startAt(m_config.lookup(StorageAreaKey));
-    }
-    QDialog::showEvent(event);
+    browser().resetToRoot();
 }
 
 void StorageAreaDialog::store()
 {
-    const QString folder = m_browser->chosenDirectory().trimmed();
+    const QString folder = browser().chosenDirectory().trimmed();
     // Nothing to store while the volume shown cannot be read.
     if (folder.isEmpty()) return;
     if (folder.size() > MaxLength) {
@@ -81,7 +48,7 @@ void StorageAreaDialog::store()
         return;
     }
     // A failed write was reported by the configuration; the dialog stays open for another try.
-    if (!m_config.store(StorageAreaKey, folder)) return;
+    if (!config().store(QLatin1String(StorageAreaKey), folder)) return;
     ui::services().message(tr("Tárolás megtörtént:"), tr("Megadott adatok tárolva !!!"));
     accept();
 }

@@ -2,7 +2,9 @@
 
 #include "BackupRunner.h"
 
+#include "ui/CommandRow.h"
 #include "ui/EnterMovesFocus.h"
+#include "ui/FileChoiceBox.h"
 #include "ui/services/Services.h"
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,28 +46,16 @@ BackupDialog::BackupDialog(data::DataModule& data, Mode mode, QWidget* parent)
     setWindowTitle(backup ? tr(" Mentés készítése az adatállományokról:")
                           : tr(" Mentett adatállományok visszaállítása:"));
 
-    auto* fileBox = new QGroupBox(backup ? tr(" Létrehozandó állomány ")
-                                         : tr(" Visszaállítandó állományokat tartalmazó tömörítvény "),
-                                  this);
-    m_choose = new QToolButton(fileBox);
-    m_choose->setObjectName(QStringLiteral("SpeedButton1"));
-    m_choose->setIcon(
-        style()->standardIcon(backup ? QStyle::SP_DialogSaveButton : QStyle::SP_DialogOpenButton));
-    m_choose->setToolTip(backup ? tr("Létrehozandó archív állomány megadása !")
-                                : tr("Visszaállítandó tömörítvény kiválasztása !"));
-    m_name = new QLabel(fileBox);
-    m_name->setObjectName(QStringLiteral("Label3"));
-    m_name->setMinimumWidth(360);
-    m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_type = new QLabel(fileBox);
-    m_type->setObjectName(QStringLiteral("Label4"));
-    auto* fileLayout = new QGridLayout(fileBox);
-    fileLayout->addWidget(m_choose, 0, 0, 2, 1, Qt::AlignTop);
-    fileLayout->addWidget(new QLabel(tr("Név:"), fileBox), 0, 1);
-    fileLayout->addWidget(m_name, 0, 2);
-    fileLayout->addWidget(new QLabel(tr("Típus:"), fileBox), 1, 1);
-    fileLayout->addWidget(m_type, 1, 2);
-    fileLayout->setColumnStretch(2, 1);
+    auto* fileBox = new ui::FileChoiceBox(
+        {backup ? tr(" Létrehozandó állomány ") : tr(" Visszaállítandó állományokat tartalmazó tömörítvény "),
+         style()->standardIcon(backup ? QStyle::SP_DialogSaveButton : QStyle::SP_DialogOpenButton),
+         backup ? tr("Létrehozandó archív állomány megadása !")
+                : tr("Visszaállítandó tömörítvény kiválasztása !"),
+         "SpeedButton1", "Label3", "Label4", 360},
+        this);
+    m_choose = fileBox->chooseButton();
+    m_name = fileBox->nameLabel();
+    m_type = fileBox->typeLabel();
 
     auto* protectBox = new QGroupBox(tr(" Védelem "), this);
     m_protect = new QCheckBox(tr("Védelem"), protectBox);
@@ -109,25 +98,15 @@ BackupDialog::BackupDialog(data::DataModule& data, Mode mode, QWidget* parent)
     runLayout->addWidget(m_totalPercent, 1, 2);
     runLayout->setColumnStretch(1, 1);
 
-    m_finish = new QPushButton(tr("Befejezés"), this);
-    m_finish->setObjectName(QStringLiteral("BitBtn1"));
-    m_start = new QPushButton(tr("Indul"), this);
-    m_start->setObjectName(QStringLiteral("BitBtn2"));
-    m_reset = new QPushButton(tr("Alaphelyzet"), this);
-    m_reset->setObjectName(QStringLiteral("BitBtn3"));
-    for (QPushButton* button : {m_finish, m_start, m_reset})
-        button->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_start);
-    buttons->addWidget(m_reset);
-    buttons->addStretch();
-    buttons->addWidget(m_finish);
+    m_finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
+    m_start = ui::commandButton(tr("Indul"), "BitBtn2", this);
+    m_reset = ui::commandButton(tr("Alaphelyzet"), "BitBtn3", this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fileBox);
     layout->addWidget(protectBox);
     layout->addWidget(runBox);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::commandRow({m_start, m_reset}, m_finish));
 
     connect(m_choose, &QToolButton::clicked, this, &BackupDialog::chooseArchive);
     connect(m_protect, &QCheckBox::toggled, this, &BackupDialog::protectToggled);

@@ -4,6 +4,8 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
+#include "ui/FileChoiceBox.h"
 #include "ui/Percent.h"
 #include "ui/services/Services.h"
 
@@ -11,7 +13,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -43,22 +44,14 @@ ExportDialog::ExportDialog(data::DataModule& data, const ExportKind& kind, QWidg
     stateLayout->addWidget(m_exportable, 1, 1);
     stateLayout->setColumnStretch(1, 1);
 
-    auto* fileBox = new QGroupBox(tr(" Létrehozandó állomány "), this);
-    m_choose = new QToolButton(fileBox);
-    m_choose->setObjectName(QStringLiteral("SpeedButton1"));
-    m_choose->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    m_choose->setToolTip(tr("Létrehozandó állomány nevének és típusának megadása !"));
-    m_name = value(fileBox, "Label6");
-    m_name->setMinimumWidth(320);
-    m_name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_type = value(fileBox, "Label8");
-    auto* fileLayout = new QGridLayout(fileBox);
-    fileLayout->addWidget(m_choose, 0, 0, 2, 1, Qt::AlignTop);
-    fileLayout->addWidget(new QLabel(tr("Név:"), fileBox), 0, 1);
-    fileLayout->addWidget(m_name, 0, 2);
-    fileLayout->addWidget(new QLabel(tr("Típus:"), fileBox), 1, 1);
-    fileLayout->addWidget(m_type, 1, 2);
-    fileLayout->setColumnStretch(2, 1);
+    auto* fileBox = new ui::FileChoiceBox({tr(" Létrehozandó állomány "),
+                                           style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                           tr("Létrehozandó állomány nevének és típusának megadása !"),
+                                           "SpeedButton1", "Label6", "Label8", 320},
+                                          this);
+    m_choose = fileBox->chooseButton();
+    m_name = fileBox->nameLabel();
+    m_type = fileBox->typeLabel();
 
     auto* runBox = new QGroupBox(tr(" Eljárás "), this);
     m_done = value(runBox, "Label10");
@@ -75,27 +68,17 @@ ExportDialog::ExportDialog(data::DataModule& data, const ExportKind& kind, QWidg
     runLayout->addWidget(m_bar, 2, 0, 1, 3);
     runLayout->setColumnStretch(2, 1);
 
-    m_start = new QPushButton(tr("Indul"), this);
-    m_start->setObjectName(QStringLiteral("BitBtn1"));
+    m_start = ui::commandButton(tr("Indul"), "BitBtn1", this);
     m_start->setToolTip(tr("Exportálási eljárás indítása !"));
-    m_reset = new QPushButton(tr("Alaphelyzet"), this);
-    m_reset->setObjectName(QStringLiteral("BitBtn2"));
+    m_reset = ui::commandButton(tr("Alaphelyzet"), "BitBtn2", this);
     m_reset->setToolTip(tr("Adatok és értékek alaphelyzetbe állítása !"));
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn3"));
-    for (QPushButton* button : {m_start, m_reset, finish})
-        button->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_start);
-    buttons->addWidget(m_reset);
-    buttons->addStretch();
-    buttons->addWidget(finish);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn3", this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(stateBox);
     layout->addWidget(fileBox);
     layout->addWidget(runBox);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::commandRow({m_start, m_reset}, finish));
 
     connect(m_choose, &QToolButton::clicked, this, &ExportDialog::chooseFile);
     connect(m_start, &QPushButton::clicked, this, &ExportDialog::start);

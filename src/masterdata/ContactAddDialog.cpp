@@ -5,16 +5,15 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 #include "ui/FieldFault.h"
 #include "ui/RecordCounter.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -49,28 +48,14 @@ ContactAddDialog::ContactAddDialog(data::DataModule& data, const Kind& kind, QWi
     m_form = new ContactForm(kind.fields, ContactForm::Mode::Entry, nullptr, this);
     m_counter = new ui::RecordCounter(this);
     m_counter->setTable(&m_table);
-    m_store = new QPushButton(tr("Tárol"), this);
-    m_store->setObjectName(QStringLiteral("BitBtn1"));
-    m_reset = new QPushButton(tr("Alaphelyzet"), this);
-    m_reset->setObjectName(QStringLiteral("BitBtn2"));
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn3"));
-    for (QPushButton* b : {m_store, m_reset, finish})
-        b->setAutoDefault(false);
+    m_store = ui::commandButton(tr("Tárol"), "BitBtn1", this);
+    m_reset = ui::commandButton(tr("Alaphelyzet"), "BitBtn2", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn3", this);
 
-    auto* counterRow = new QHBoxLayout;
-    counterRow->addWidget(new QLabel(tr("Tárolt rekordok száma"), this));
-    counterRow->addWidget(m_counter);
-    counterRow->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_store);
-    buttons->addWidget(m_reset);
-    buttons->addStretch();
-    buttons->addWidget(finish);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_form);
-    layout->addLayout(counterRow);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::leftRow({new QLabel(tr("Tárolt rekordok száma"), this), m_counter}));
+    layout->addLayout(ui::commandRow({m_store, m_reset}, finish));
 
     connect(m_store, &QPushButton::clicked, this, &ContactAddDialog::store);
     connect(m_reset, &QPushButton::clicked, this, &ContactAddDialog::reset);
@@ -109,15 +94,7 @@ void ContactAddDialog::store()
         return;
     }
 
-    dbf::Result r = m_table.append();
-    for (const ContactField& f : m_kind.fields) {
-        if (!r) break;
-        r = m_table.setText(f.field, m_form->text(QLatin1String(f.field)).toStdString());
-    }
-    if (r) r = m_table.post();
-    if (!r) {
-        if (m_table.state() == dbf::TableState::Insert) m_table.cancel();
-        // Everything typed stays, so the user can try again.
+    if (const dbf::Result r = m_form->appendTo(m_table); !r) {
         ui::showEngineError(r, caption);
         return;
     }

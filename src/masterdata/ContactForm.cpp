@@ -1,5 +1,6 @@
 #include "ContactForm.h"
 
+#include "dbf/Table.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupCombo.h"
 
@@ -14,7 +15,7 @@ namespace masterdata {
 
 ContactForm::ContactForm(const std::vector<ContactField>& fields, Mode mode, dbf::Table* partners,
                          QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), m_fields(fields)
 {
     auto* layout = new QFormLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -70,6 +71,19 @@ void ContactForm::setText(const QString& field, const QString& value)
     } else if (QLineEdit* line = m_lines.value(field)) {
         line->setText(value);
     }
+}
+
+dbf::Result ContactForm::appendTo(dbf::Table& table, const std::function<dbf::Result()>& more) const
+{
+    dbf::Result r = table.append();
+    for (const ContactField& f : m_fields) {
+        if (!r) break;
+        r = table.setText(f.field, text(QLatin1String(f.field)).toStdString());
+    }
+    if (r && more) r = more();
+    if (r) r = table.post();
+    if (!r && table.state() == dbf::TableState::Insert) table.cancel();
+    return r;
 }
 
 void ContactForm::setReadOnly(const QString& field)

@@ -2,9 +2,12 @@
 
 #include "ContactField.h"
 
+#include "dbf/Result.h"
+
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -59,11 +62,16 @@ public:
     void bind(ui::FieldBinder& binder);
     // Re-reads the partner names offered.
     void refreshChoices();
+    // Appends a record holding every field's text, and whatever `more` writes into it, and posts it.
+    // When a step fails the new record is dropped; the editors keep what was typed, so the user can
+    // try again.
+    dbf::Result appendTo(dbf::Table& table, const std::function<dbf::Result()>& more = {}) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::vector<ContactField> m_fields;
     QHash<QString, QLineEdit*> m_lines;
     QPlainTextEdit* m_memo = nullptr;
     QString m_memoField;

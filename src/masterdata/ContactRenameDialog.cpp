@@ -4,13 +4,13 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EnterMovesFocus.h"
 #include "ui/FieldFault.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,25 +42,15 @@ ContactRenameDialog::ContactRenameDialog(data::DataModule& data, const Kind& kin
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_name->setMaxLength(40);
     ui::EnterMovesFocus::install({m_name});
-    m_apply = new QPushButton(tr("Beállít"), this);
-    m_apply->setObjectName(QStringLiteral("BitBtn1"));
-    m_reset = new QPushButton(tr("Alaphelyzet"), this);
-    m_reset->setObjectName(QStringLiteral("BitBtn2"));
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn3"));
-    for (QPushButton* b : {m_apply, m_reset, finish})
-        b->setAutoDefault(false);
+    m_apply = ui::commandButton(tr("Beállít"), "BitBtn1", this);
+    m_reset = ui::commandButton(tr("Alaphelyzet"), "BitBtn2", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn3", this);
 
     auto* fields = new QFormLayout;
     fields->addRow(tr("Név"), m_name);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_apply);
-    buttons->addWidget(m_reset);
-    buttons->addStretch();
-    buttons->addWidget(finish);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::commandRow({m_apply, m_reset}, finish));
 
     connect(m_apply, &QPushButton::clicked, this, &ContactRenameDialog::apply);
     connect(m_reset, &QPushButton::clicked, this, [this] { m_name->setText(m_startName); });

@@ -6,6 +6,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 #include "ui/FieldFault.h"
 #include "ui/RecordCounter.h"
@@ -34,32 +35,18 @@ OfficerAddDialog::OfficerAddDialog(data::DataModule& data, std::function<void()>
     m_partnerAdd->setObjectName(QStringLiteral("SpeedButton2"));
     m_partnerAdd->setText(QStringLiteral("P"));
     m_partnerAdd->setToolTip(tr("Partner felvétele"));
-    m_store = new QPushButton(tr("Tárol"), this);
-    m_store->setObjectName(QStringLiteral("BitBtn1"));
-    m_reset = new QPushButton(tr("Alaphelyzet"), this);
-    m_reset->setObjectName(QStringLiteral("BitBtn2"));
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn3"));
-    for (QPushButton* b : {m_store, m_reset, finish})
-        b->setAutoDefault(false);
+    m_store = ui::commandButton(tr("Tárol"), "BitBtn1", this);
+    m_reset = ui::commandButton(tr("Alaphelyzet"), "BitBtn2", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn3", this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_nameDay, 1);
     top->addWidget(m_partnerAdd);
-    auto* counterRow = new QHBoxLayout;
-    counterRow->addWidget(new QLabel(tr("Tárolt rekordok száma"), this));
-    counterRow->addWidget(m_counter);
-    counterRow->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_store);
-    buttons->addWidget(m_reset);
-    buttons->addStretch();
-    buttons->addWidget(finish);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_form);
-    layout->addLayout(counterRow);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::leftRow({new QLabel(tr("Tárolt rekordok száma"), this), m_counter}));
+    layout->addLayout(ui::commandRow({m_store, m_reset}, finish));
 
     connect(m_form->line(QStringLiteral("KNEV")), &QLineEdit::editingFinished, this,
             &OfficerAddDialog::givenNameLeft);
@@ -110,15 +97,10 @@ void OfficerAddDialog::store()
     // changed after the given name had been left.
     givenNameLeft();
 
-    dbf::Result r = m_table.append();
-    for (const ContactField& f : officerFields()) {
-        if (!r) break;
-        r = m_table.setText(f.field, m_form->text(QLatin1String(f.field)).toStdString());
-    }
-    if (r) r = m_table.setText("NEVN", OfficerName::storedNameDay(*m_nameDay).toStdString());
-    if (r) r = m_table.post();
+    const dbf::Result r = m_form->appendTo(m_table, [this] {
+        return m_table.setText("NEVN", OfficerName::storedNameDay(*m_nameDay).toStdString());
+    });
     if (!r) {
-        if (m_table.state() == dbf::TableState::Insert) m_table.cancel();
         ui::showEngineError(r, tr("Partner ügyintéző adatok felvétele:"));
         return;
     }

@@ -1,17 +1,17 @@
 #include "OfficerRenameDialog.h"
-#include "ui/EngineError.h"
 
 #include "OfficerName.h"
 #include "OfficerNameDayLine.h"
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
+#include "ui/EngineError.h"
 #include "ui/EnterMovesFocus.h"
 #include "ui/FieldFault.h"
 #include "ui/services/Services.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,28 +39,18 @@ OfficerRenameDialog::OfficerRenameDialog(data::DataModule& data, OfficerNameDayL
     m_fullName->setReadOnly(true);
     ui::EnterMovesFocus::install({m_surname, m_givenName});
     m_nameDay = new OfficerNameDayLine(this);
-    m_apply = new QPushButton(tr("Beállít"), this);
-    m_apply->setObjectName(QStringLiteral("BitBtn1"));
-    m_reset = new QPushButton(tr("Alaphelyzet"), this);
-    m_reset->setObjectName(QStringLiteral("BitBtn2"));
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn3"));
-    for (QPushButton* b : {m_apply, m_reset, finish})
-        b->setAutoDefault(false);
+    m_apply = ui::commandButton(tr("Beállít"), "BitBtn1", this);
+    m_reset = ui::commandButton(tr("Alaphelyzet"), "BitBtn2", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn3", this);
 
     auto* fields = new QFormLayout;
     fields->addRow(tr("Vezetéknév"), m_surname);
     fields->addRow(tr("Keresztnév"), m_givenName);
     fields->addRow(tr("Teljes név"), m_fullName);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_apply);
-    buttons->addWidget(m_reset);
-    buttons->addStretch();
-    buttons->addWidget(finish);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(m_nameDay);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::commandRow({m_apply, m_reset}, finish));
 
     connect(m_surname, &QLineEdit::editingFinished, this, &OfficerRenameDialog::updateFullName);
     connect(m_givenName, &QLineEdit::editingFinished, this, [this] {

@@ -5,6 +5,8 @@
 #include "ScannedPages.h"
 
 #include "ui/BusyCursor.h"
+#include "ui/CommandRow.h"
+#include "ui/Named.h"
 #include "ui/Percent.h"
 #include "ui/services/Services.h"
 
@@ -14,7 +16,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -24,56 +25,39 @@
 
 namespace scan {
 
-namespace {
-
-template <typename W> W* named(W* widget, const char* objectName)
-{
-    widget->setObjectName(QLatin1String(objectName));
-    return widget;
-}
-
-QPushButton* button(const QString& text, const char* objectName, QWidget* parent)
-{
-    auto* b = named(new QPushButton(text, parent), objectName);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 PdfDialog::PdfDialog(const ScannedPages& pages, QWidget* parent) : QDialog(parent), m_pages(pages)
 {
     setObjectName(QStringLiteral("TForm153"));
     setWindowTitle(tr("PDF dokumentum létrehozása:"));
 
-    m_title = named(new QLineEdit(this), "Edit4");
-    m_author = named(new QLineEdit(this), "Edit1");
-    m_subject = named(new QLineEdit(this), "Edit3");
-    m_keywords = named(new QLineEdit(this), "Edit2");
-    m_orientation = named(new QComboBox(this), "ComboBox1");
+    m_title = ui::named(new QLineEdit(this), "Edit4");
+    m_author = ui::named(new QLineEdit(this), "Edit1");
+    m_subject = ui::named(new QLineEdit(this), "Edit3");
+    m_keywords = ui::named(new QLineEdit(this), "Edit2");
+    m_orientation = ui::named(new QComboBox(this), "ComboBox1");
     m_orientation->setEditable(true);
     m_orientation->addItems({tr("Álló"), tr("Fekvő")});
-    m_paper = named(new QComboBox(this), "ComboBox2");
+    m_paper = ui::named(new QComboBox(this), "ComboBox2");
     m_paper->setEditable(true);
     m_paper->addItems(PdfPaper::names());
-    m_left = named(new QLineEdit(this), "MaskEdit1");
-    m_top = named(new QLineEdit(this), "MaskEdit2");
+    m_left = ui::named(new QLineEdit(this), "MaskEdit1");
+    m_top = ui::named(new QLineEdit(this), "MaskEdit2");
     for (QLineEdit* margin : {m_left, m_top})
         margin->setInputMask(QStringLiteral("0000"));
-    m_password = named(new QLineEdit(this), "Edit5");
-    m_confirmation = named(new QLineEdit(this), "Edit6");
+    m_password = ui::named(new QLineEdit(this), "Edit5");
+    m_confirmation = ui::named(new QLineEdit(this), "Edit6");
     for (QLineEdit* secret : {m_password, m_confirmation})
         secret->setEchoMode(QLineEdit::Password);
-    m_quality = named(new QSlider(Qt::Horizontal, this), "TrackBar1");
+    m_quality = ui::named(new QSlider(Qt::Horizontal, this), "TrackBar1");
     m_quality->setRange(0, 100);
     m_quality->setTickInterval(10);
     m_quality->setTickPosition(QSlider::TicksBelow);
-    m_qualityText = named(new QLabel(this), "Label_Quality");
+    m_qualityText = ui::named(new QLabel(this), "Label_Quality");
     connect(m_quality, &QSlider::valueChanged, this,
             [this](int value) { m_qualityText->setText(QStringLiteral("%1%").arg(value)); });
-    m_pageCount = named(new QLabel(this), "Label_Pages");
-    m_percent = named(new QLabel(this), "Label_Percent");
-    m_progress = named(new QProgressBar(this), "ProgressBar1");
+    m_pageCount = ui::named(new QLabel(this), "Label_Pages");
+    m_percent = ui::named(new QLabel(this), "Label_Percent");
+    m_progress = ui::named(new QProgressBar(this), "ProgressBar1");
     m_progress->setTextVisible(false);
 
     auto* information = new QFormLayout;
@@ -104,20 +88,15 @@ PdfDialog::PdfDialog(const ScannedPages& pages, QWidget* parent) : QDialog(paren
     state->addWidget(m_percent, 1, 1);
     state->addWidget(m_progress, 2, 0, 1, 2);
 
-    QPushButton* createButton = button(tr("Létrehoz"), "BitBtn2", this);
-    QPushButton* defaultsButton = button(tr("Alaphelyzet"), "BitBtn3", this);
-    QPushButton* finishButton = button(tr("Befejezés"), "BitBtn1", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(createButton);
-    buttons->addWidget(defaultsButton);
-    buttons->addStretch();
-    buttons->addWidget(finishButton);
+    QPushButton* createButton = ui::commandButton(tr("Létrehoz"), "BitBtn2", this);
+    QPushButton* defaultsButton = ui::commandButton(tr("Alaphelyzet"), "BitBtn3", this);
+    QPushButton* finishButton = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(information);
     layout->addLayout(margins);
     layout->addLayout(state);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::commandRow({createButton, defaultsButton}, finishButton));
 
     connect(createButton, &QPushButton::clicked, this, [this] { create(); });
     connect(defaultsButton, &QPushButton::clicked, this, &PdfDialog::restoreDefaults);

@@ -10,6 +10,8 @@
 
 #include "data/Config.h"
 #include "ui/BusyCursor.h"
+#include "ui/CommandRow.h"
+#include "ui/Named.h"
 #include "ui/services/Services.h"
 
 #include <QCheckBox>
@@ -32,23 +34,10 @@ namespace scan {
 
 namespace {
 
-template <typename W> W* named(W* widget, const char* objectName)
-{
-    widget->setObjectName(QLatin1String(objectName));
-    return widget;
-}
-
-QPushButton* button(const QString& text, const char* objectName, QWidget* parent)
-{
-    auto* b = named(new QPushButton(text, parent), objectName);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QComboBox* choice(const QStringList& items, const char* objectName, QWidget* parent)
 {
     // Editable like the settings it stands for: what is typed is checked when the scan starts.
-    auto* combo = named(new QComboBox(parent), objectName);
+    auto* combo = ui::named(new QComboBox(parent), objectName);
     combo->setEditable(true);
     combo->addItems(items);
     combo->setCurrentIndex(-1);
@@ -66,11 +55,11 @@ ScanDialog::ScanDialog(data::Config& config, QWidget* parent)
     setObjectName(QStringLiteral("TForm31"));
     setWindowTitle(tr("Dokumentum beolvasása szkennerről:"));
 
-    m_scanner = named(new QComboBox(this), "ComboBox1");
+    m_scanner = ui::named(new QComboBox(this), "ComboBox1");
     m_scanner->setMinimumContentsLength(24);
     m_color = choice(ScanRequest::colorNames(), "ComboBox2", this);
     m_transfer = choice(ScanRequest::transferNames(), "ComboBox3", this);
-    m_dpi = named(new QLineEdit(QStringLiteral("100"), this), "Edit1");
+    m_dpi = ui::named(new QLineEdit(QStringLiteral("100"), this), "Edit1");
     // A first scan needs no choosing beyond the scanner; "Alaphelyzet" clears these like the rest.
     m_color->setCurrentText(QStringLiteral("Gray"));
     m_transfer->setCurrentText(QStringLiteral("Native"));
@@ -79,24 +68,24 @@ ScanDialog::ScanDialog(data::Config& config, QWidget* parent)
     auto* frame = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
         static const char* names[4] = {"MaskEdit1", "MaskEdit2", "MaskEdit3", "MaskEdit4"};
-        m_frame[i] = named(new QLineEdit(this), names[i]);
+        m_frame[i] = ui::named(new QLineEdit(this), names[i]);
         // Up to three digits, a decimal comma and one digit.
         m_frame[i]->setInputMask(QStringLiteral("000,0"));
         frame->addWidget(m_frame[i], i / 2, i % 2);
     }
-    m_indicator = named(new QCheckBox(tr("Indicator"), this), "CheckBox2");
-    m_userInterface = named(new QCheckBox(tr("User Interface"), this), "CheckBox5");
+    m_indicator = ui::named(new QCheckBox(tr("Indicator"), this), "CheckBox2");
+    m_userInterface = ui::named(new QCheckBox(tr("User Interface"), this), "CheckBox5");
     // SANE devices have no dialog of their own to show.
     m_userInterface->setEnabled(false);
-    m_feeder = named(new QCheckBox(tr("ADF"), this), "CheckBox3");
-    m_duplex = named(new QCheckBox(tr("Duplex"), this), "CheckBox4");
-    m_angle = named(new QLineEdit(QStringLiteral("0"), this), "Edit2");
+    m_feeder = ui::named(new QCheckBox(tr("ADF"), this), "CheckBox3");
+    m_duplex = ui::named(new QCheckBox(tr("Duplex"), this), "CheckBox4");
+    m_angle = ui::named(new QLineEdit(QStringLiteral("0"), this), "Edit2");
     m_angle->setReadOnly(true);
     auto* angles = new QHBoxLayout;
     angles->addWidget(m_angle);
     for (int i = 0; i < 4; ++i) {
         static const char* names[4] = {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"};
-        auto* angle = named(new QToolButton(this), names[i]);
+        auto* angle = ui::named(new QToolButton(this), names[i]);
         angle->setText(QString::number(i * 90));
         connect(angle, &QToolButton::clicked, this, [this, i] { m_angle->setText(QString::number(i * 90)); });
         angles->addWidget(angle);
@@ -118,18 +107,18 @@ ScanDialog::ScanDialog(data::Config& config, QWidget* parent)
     settings->addRow(boxes);
     settings->addRow(tr("Tájolási szög"), angles);
 
-    m_start = button(tr("Beolvasás indítása"), "Button1", this);
-    m_previous = button(tr("Előző kép"), "Button2", this);
-    m_next = button(tr("Következő kép"), "Button3", this);
-    QPushButton* rotateButton = button(tr("Tájolás"), "Button4", this);
-    QPushButton* borderButton = button(tr("Detect border"), "Button5", this);
-    QPushButton* noiseButton = button(tr("Noise reduct."), "Button6", this);
-    m_infoButton = button(tr("Scanner Info"), "Button8", this);
-    m_save = button(tr("Mentés"), "BitBtn1", this);
-    QPushButton* resetButton = button(tr("Alaphelyzet"), "BitBtn2", this);
-    QPushButton* deleteButton = button(tr("Törlés"), "BitBtn3", this);
-    m_cancel = button(tr("Mégse"), "CancelScan", this);
-    m_progress = named(new QProgressBar(this), "ProgressBar1");
+    m_start = ui::commandButton(tr("Beolvasás indítása"), "Button1", this);
+    m_previous = ui::commandButton(tr("Előző kép"), "Button2", this);
+    m_next = ui::commandButton(tr("Következő kép"), "Button3", this);
+    QPushButton* rotateButton = ui::commandButton(tr("Tájolás"), "Button4", this);
+    QPushButton* borderButton = ui::commandButton(tr("Detect border"), "Button5", this);
+    QPushButton* noiseButton = ui::commandButton(tr("Noise reduct."), "Button6", this);
+    m_infoButton = ui::commandButton(tr("Scanner Info"), "Button8", this);
+    m_save = ui::commandButton(tr("Mentés"), "BitBtn1", this);
+    QPushButton* resetButton = ui::commandButton(tr("Alaphelyzet"), "BitBtn2", this);
+    QPushButton* deleteButton = ui::commandButton(tr("Törlés"), "BitBtn3", this);
+    m_cancel = ui::commandButton(tr("Mégse"), "CancelScan", this);
+    m_progress = ui::named(new QProgressBar(this), "ProgressBar1");
     m_progress->setRange(0, 100);
 
     auto* left = new QVBoxLayout;
@@ -147,13 +136,13 @@ ScanDialog::ScanDialog(data::Config& config, QWidget* parent)
     left->addLayout(tools);
     left->addStretch();
 
-    m_image = named(new QLabel(this), "Image1");
+    m_image = ui::named(new QLabel(this), "Image1");
     m_image->setAlignment(Qt::AlignCenter);
     m_imageArea = new QScrollArea(this);
     m_imageArea->setWidget(m_image);
     m_imageArea->setWidgetResizable(true);
     m_imageArea->setMinimumSize(displaySize + QSize(8, 8));
-    m_count = named(new QLabel(QStringLiteral("0"), this), "Label_Count");
+    m_count = ui::named(new QLabel(QStringLiteral("0"), this), "Label_Count");
     auto* paging = new QHBoxLayout;
     paging->addWidget(m_previous);
     paging->addWidget(m_next);
