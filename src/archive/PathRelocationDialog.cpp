@@ -55,15 +55,11 @@ PathRelocationDialog::PathRelocationDialog(data::DataModule& data, QWidget* pare
     auto* paths = new QFormLayout;
     paths->addRow(tr("Beállítani kívánt elérési útvonal:"), pathRow);
     paths->addRow(tr("Csak ebből az útvonalból (üresen: minden fájl):"), m_oldPath);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_start);
-    buttons->addWidget(m_finish);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(counts);
     layout->addLayout(paths);
     layout->addWidget(m_status);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({m_start, m_finish}));
     resize(560, 320);
 
     connect(m_pick, &QToolButton::clicked, m_picker, &QDialog::exec);

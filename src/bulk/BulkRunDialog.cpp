@@ -43,17 +43,12 @@ void BulkRunDialog::assemble(const Parts& parts)
     header->addStretch();
     if (parts.headerTool) header->addWidget(parts.headerTool);
     header->addWidget(m_masterData);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_start);
-    buttons->addWidget(m_reset);
-    buttons->addWidget(finish);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(header);
     if (parts.inputs) layout->addLayout(parts.inputs);
     layout->addWidget(m_fields);
     layout->addWidget(m_progress);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({m_start, m_reset, finish}));
     resize(760, 560); // room for the longer list values
 
     connect(m_start, &QPushButton::clicked, this, [this] { start(); });

@@ -46,15 +46,11 @@ void BookRunDialog::assemble(Parts parts)
     auto* counts = new QFormLayout;
     counts->addRow(tr("Iktatások száma összesen:"), m_total);
     counts->addRow(parts.markedCaption, m_markedBefore);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_start);
-    buttons->addWidget(finish);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(counts);
     if (parts.inputs) layout->addLayout(parts.inputs);
     layout->addWidget(m_status);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonRow({m_start, finish}));
 
     connect(m_start, &QPushButton::clicked, this, [this] { start(); });
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,5 +1,6 @@
 #include "DialogButton.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace ui {
@@ -10,6 +11,15 @@ QPushButton* dialogButton(const QString& text, const char* objectName, QWidget* 
     button->setObjectName(QLatin1String(objectName));
     button->setAutoDefault(false);
     return button;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    return row;
 }
 
 } // namespace ui
