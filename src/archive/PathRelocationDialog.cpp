@@ -4,23 +4,20 @@
 #include "PathPickerDialog.h"
 
 #include "data/DataModule.h"
+#include "ui/DialogButton.h"
 #include "ui/Percent.h"
+#include "ui/RunStatus.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <limits>
 
 namespace archive {
 
@@ -44,19 +41,10 @@ PathRelocationDialog::PathRelocationDialog(data::DataModule& data, QWidget* pare
     // Optional: with it only the files of that folder (and below) move; empty moves every file.
     m_oldPath = new QLineEdit(this);
     m_oldPath->setObjectName(QStringLiteral("Edit2"));
-    m_done = new QLabel(this);
-    m_done->setObjectName(QStringLiteral("Label8"));
-    m_percent = new QLabel(this);
-    m_percent->setObjectName(QStringLiteral("Label10"));
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setTextVisible(false);
-    m_start = new QPushButton(tr("Indul"), this);
-    m_start->setObjectName(QStringLiteral("BitBtn1"));
-    m_start->setAutoDefault(false);
-    m_finish = new QPushButton(tr("Befejezés"), this);
-    m_finish->setObjectName(QStringLiteral("BitBtn2"));
-    m_finish->setAutoDefault(false);
+    m_status = new ui::RunStatus(tr(" Eljárás állapota "), {{tr("Módosított útvonalak száma:"), "Label8"}},
+                                 {tr("Elkészült:"), "Label10"}, QStringLiteral("%1%"), this);
+    m_start = ui::dialogButton(tr("Indul"), "BitBtn1", this);
+    m_finish = ui::dialogButton(tr("Befejezés"), "BitBtn2", this);
 
     auto* counts = new QFormLayout;
     counts->addRow(tr("Tárolt iktatások száma"), m_registrationCount);
@@ -67,26 +55,32 @@ PathRelocationDialog::PathRelocationDialog(data::DataModule& data, QWidget* pare
     auto* paths = new QFormLayout;
     paths->addRow(tr("Beállítani kívánt elérési útvonal:"), pathRow);
     paths->addRow(tr("Csak ebből az útvonalból (üresen: minden fájl):"), m_oldPath);
-    auto* status = new QGroupBox(tr(" Eljárás állapota "), this);
-    auto* statusForm = new QFormLayout(status);
-    statusForm->addRow(tr("Módosított útvonalak száma:"), m_done);
-    statusForm->addRow(tr("Elkészült:"), m_percent);
-    statusForm->addRow(m_progress);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_start);
-    buttons->addWidget(m_finish);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(counts);
     layout->addLayout(paths);
-    layout->addWidget(status);
-    layout->addLayout(buttons);
+    layout->addWidget(m_status);
+    layout->addLayout(ui::buttonRow({m_start, m_finish}));
     resize(560, 320);
 
     connect(m_pick, &QToolButton::clicked, m_picker, &QDialog::exec);
     connect(m_picker, &PathPickerDialog::folderChosen, m_path, &QLineEdit::setText);
     connect(m_start, &QPushButton::clicked, this, &PathRelocationDialog::start);
     connect(m_finish, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLabel* PathRelocationDialog::doneCount() const
+{
+    return m_status->counter(0);
+}
+
+QLabel* PathRelocationDialog::percent() const
+{
+    return m_status->share();
+}
+
+QProgressBar* PathRelocationDialog::progressBar() const
+{
+    return m_status->bar();
 }
 
 void PathRelocationDialog::showEvent(QShowEvent* event)
@@ -100,8 +94,7 @@ void PathRelocationDialog::prepare()
     m_registrationCount->setText(QString::number(m_data.table("tbl_Ikt").recordCount()));
     m_path->clear();
     m_oldPath->clear();
-    m_progress->setRange(0, 1);
-    showProgress({});
+    m_status->reset(0);
     m_start->setEnabled(false);
     m_prepared = true;
     if (const auto r = m_relocation.detach(); !r) {
@@ -115,7 +108,7 @@ void PathRelocationDialog::prepare()
         ui::services().message(tr("Figyelem:"), tr("Nincsenek az iktatásokhoz társított fájlok !!!"));
         return;
     }
-    m_progress->setRange(0, int(std::min<int64_t>(files, std::numeric_limits<int>::max())));
+    m_status->reset(files);
     m_start->setEnabled(true);
 }
 
@@ -159,9 +152,7 @@ void PathRelocationDialog::start()
 
 void PathRelocationDialog::showProgress(const PathRelocation::Progress& progress)
 {
-    m_done->setText(QString::number(progress.matched));
-    m_percent->setText(QStringLiteral("%1%").arg(ui::percentDone(progress.visited, progress.total)));
-    m_progress->setValue(int(std::min<int64_t>(progress.visited, m_progress->maximum())));
+    m_status->showProgress({progress.matched}, progress.visited, progress.total);
 }
 
 void PathRelocationDialog::reportFailure(const dbf::Result& result)

@@ -14,6 +14,10 @@ namespace data {
 class DataModule;
 }
 
+namespace ui {
+class RunStatus;
+}
+
 namespace archive {
 
 class PathPickerDialog;
@@ -35,9 +39,9 @@ public:
     QPushButton* finishButton() const { return m_finish; }
     QLabel* registrationCount() const { return m_registrationCount; }
     QLabel* fileCount() const { return m_fileCount; }
-    QLabel* doneCount() const { return m_done; }
-    QLabel* percent() const { return m_percent; }
-    QProgressBar* progressBar() const { return m_progress; }
+    QLabel* doneCount() const;
+    QLabel* percent() const;
+    QProgressBar* progressBar() const;
     PathPickerDialog& picker() const { return *m_picker; }
 
     void done(int result) override;
@@ -59,9 +63,7 @@ private:
     QLineEdit* m_path;
     QToolButton* m_pick;
     QLineEdit* m_oldPath;
-    QLabel* m_done;
-    QLabel* m_percent;
-    QProgressBar* m_progress;
+    ui::RunStatus* m_status;
     QPushButton* m_start;
     QPushButton* m_finish;
     // The book tables were rearranged for this opening and must be put back on closing.

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "BulkRunDialog.h"
 #include "GroupModification.h"
-
-#include <QDialog>
 
 #include <cstdint>
 #include <functional>
 
 class QLabel;
-class QPushButton;
 class QToolButton;
 
 namespace data {
@@ -17,14 +15,11 @@ class DataModule;
 
 namespace bulk {
 
-class RunProgress;
-class TickedFields;
-
 // "Csoportos módosítás:" ("TForm152"): writes the ticked values into every registration of the
 // current set, the whole book or what the registration filter lets through. "Szűrés" opens the
 // filter; each time it is applied the set's size is shown again and "Indul" is enabled exactly when
 // the set is not empty. The filter stays in force after the dialog closes.
-class GroupModificationDialog : public QDialog
+class GroupModificationDialog : public BulkRunDialog
 {
     Q_OBJECT
 
@@ -34,17 +29,12 @@ public:
                             QWidget* parent = nullptr);
     ~GroupModificationDialog() override;
 
-    TickedFields& fields() const { return *m_fields; }
-    RunProgress& progress() const { return *m_progress; }
-    QLabel* setSize() const { return m_setSize; }
-    QPushButton* startButton() const { return m_start; }
+    QLabel* setSize() const { return countLabel(); }
     QToolButton* filterButton() const { return m_filter; }
 
-    // The command's opening path (and "Alaphelyzet").
-    void prepareForOpening();
+    void prepareForOpening() override;
     // "Indul": false when a check refused or the run stopped before the end of the set.
-    bool start();
-    void done(int result) override;
+    bool start() override;
 
 private:
     bool checksPass();
@@ -52,16 +42,8 @@ private:
     void showSet(int64_t size);
 
     data::DataModule& m_data;
-    std::function<void(const QString&)> m_openTarget;
     GroupModification m_run;
-    QLabel* m_setSize;
-    TickedFields* m_fields;
-    RunProgress* m_progress;
-    QPushButton* m_start;
-    QPushButton* m_reset;
     QToolButton* m_filter;
-    QToolButton* m_masterData;
-    bool m_running = false;
 };
 
 } // namespace bulk

@@ -1,18 +1,14 @@
 #include "AutomaticDiscard.h"
 
+#include "BookMarkRun.h"
 #include "DiscardLogRow.h"
 #include "MarkWriter.h"
-#include "RegistrationCursor.h"
 #include "RetentionDate.h"
 #include "StoredMark.h"
-#include "VisibleRecords.h"
 
 #include "dbf/Table.h"
-#include "registration/SavedFilter.h"
 
 #include <QCoreApplication>
-
-#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -77,18 +73,8 @@ dbf::Result AutomaticDiscard::run(const QString& code, int64_t days, Reference r
                                   const std::function<void(const Counters&)>& report)
 {
     m_counters = {};
-    registration::SavedFilter saved(m_registrations);
-    const dbf::RecNo current = m_registrations.recNo();
-    dbf::Result result = m_registrations.setFiltered(false);
-    m_counters.total = m_registrations.recordCount();
-
-    RegistrationCursor cursor(m_registrations, m_fs);
-    if (result) result = cursor.open();
     DiscardLogRow row(m_log, DiscardLogRow::Kind::Automatic, bookIdentifier, condition(code, reference),
                       today);
-    std::optional<MarkWriter> writer;
-    writer.emplace(cursor.table(), m_log, row, m_batchSize,
-                   [&cursor](dbf::RecNo record) { return cursor.reach(record); });
     const int codeField = m_registrations.fieldIndex("MIDO");
     const int dateField = m_registrations.fieldIndex(fieldOf(reference));
     const int markField = m_registrations.fieldIndex("SVE");
@@ -96,8 +82,10 @@ dbf::Result AutomaticDiscard::run(const QString& code, int64_t days, Reference r
     // Whether a stored MIDO value is the chosen code, decided once per distinct value.
     std::unordered_map<std::string, bool> codeMatches;
 
-    for (const dbf::RecNo record : visibleRecords(m_registrations)) {
-        if (!result) break;
+    BookMarkRun::Steps steps;
+    steps.begin = [this](int64_t total) { m_counters.total = total; };
+    steps.visit = [&](dbf::RecNo record, MarkWriter& writer) {
+        dbf::Result result;
         std::string stored(m_registrations.storedAt(record, codeField));
         auto match = codeMatches.find(stored);
         if (match == codeMatches.end())
@@ -115,7 +103,7 @@ dbf::Result AutomaticDiscard::run(const QString& code, int64_t days, Reference r
                 if (StoredMark::isTrue(m_registrations.storedAt(record, markField))) {
                     ++m_counters.alreadyMarked;
                 } else {
-                    result = writer->set(record, true);
+                    result = writer.set(record, true);
                     if (result) ++m_counters.marked;
                 }
                 break;
@@ -123,17 +111,14 @@ dbf::Result AutomaticDiscard::run(const QString& code, int64_t days, Reference r
         }
         ++m_counters.visited;
         if (result && report) report(m_counters);
-    }
-    if (result) result = writer->finish();
-    // Whatever happened, the counters say what is stored.
-    m_counters.marked = writer->stored();
-    writer.reset(); // an unfinished batch is dropped before the cursor closes
-    if (const dbf::Result closed = cursor.close(); result && !closed) result = closed;
-    if (report) report(m_counters);
-
-    saved.restore();
-    if (current != dbf::NoRecord && m_registrations.rowOf(current) >= 0) m_registrations.gotoRecord(current);
-    return result;
+        return result;
+    };
+    steps.end = [&](int64_t stored) {
+        // Whatever happened, the counters say what is stored.
+        m_counters.marked = stored;
+        if (report) report(m_counters);
+    };
+    return BookMarkRun(m_registrations, m_log, m_fs, m_batchSize).run(row, steps);
 }
 
 } // namespace discard

@@ -1,17 +1,11 @@
 #pragma once
 
 #include "AutomaticDiscard.h"
-
-#include "registration/SavedFilter.h"
-
-#include <QDialog>
+#include "BookRunDialog.h"
 
 #include <functional>
-#include <optional>
 
 class QLabel;
-class QProgressBar;
-class QPushButton;
 class QRadioButton;
 
 namespace data {
@@ -28,7 +22,7 @@ namespace discard {
 // and the date it counts from; "Indul" marks every registration of the book that is due
 // (AutomaticDiscard), once per opening. The registration filter is off while the dialog is open
 // and comes back when it closes.
-class AutomaticDiscardDialog : public QDialog
+class AutomaticDiscardDialog : public BookRunDialog
 {
     Q_OBJECT
 
@@ -39,44 +33,24 @@ public:
 
     ui::LookupCombo* codeChooser() const { return m_code; }
     QRadioButton* referenceButton(AutomaticDiscard::Reference reference) const;
-    QPushButton* startButton() const { return m_start; }
-    QLabel* totalCount() const { return m_total; }
-    QLabel* markedBefore() const { return m_markedBefore; }
-    QLabel* markedCount() const { return m_marked; }
-    QLabel* alreadyMarkedCount() const { return m_alreadyMarked; }
-    QLabel* uninterpretableCount() const { return m_uninterpretable; }
-    QLabel* percent() const { return m_percent; }
-    QProgressBar* progressBar() const { return m_progress; }
+    QLabel* markedCount() const { return status().counter(0); }
+    QLabel* alreadyMarkedCount() const { return status().counter(1); }
+    QLabel* uninterpretableCount() const { return status().counter(2); }
 
-    // "Indul".
-    void start();
-    void done(int result) override;
+    void start() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void prepare(int64_t total, int64_t marked) override;
 
 private:
-    void prepare();
     AutomaticDiscard::Reference chosenReference() const;
     void showCounters(const AutomaticDiscard::Counters& counters);
 
-    data::DataModule& m_data;
-    std::function<QString()> m_currentBook;
     AutomaticDiscard m_run;
-    std::optional<registration::SavedFilter> m_saved;
-    QLabel* m_total;
-    QLabel* m_markedBefore;
     ui::LookupCombo* m_code;
     QRadioButton* m_arrival;
     QRadioButton* m_forwarding;
     QRadioButton* m_archive;
-    QLabel* m_marked;
-    QLabel* m_alreadyMarked;
-    QLabel* m_uninterpretable;
-    QLabel* m_percent;
-    QProgressBar* m_progress;
-    QPushButton* m_start;
-    bool m_running = false;
 };
 
 } // namespace discard

@@ -7,6 +7,7 @@
 #include "dbf/Table.h"
 #include "registration/RegistrationPanel.h"
 #include "ui/DateText.h"
+#include "ui/DialogButton.h"
 #include "ui/EngineError.h"
 #include "ui/RecordNavigator.h"
 #include "ui/services/Services.h"
@@ -24,18 +25,6 @@
 
 namespace retrieval {
 
-namespace {
-
-QPushButton* button(const QString& text, const char* objectName, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(objectName));
-    b->setAutoDefault(false); // Enter moves between the fields
-    return b;
-}
-
-} // namespace
-
 ModificationDialog::ModificationDialog(data::DataModule& data, std::function<void()> openFilter,
                                        QWidget* parent)
     : QDialog(parent), m_data(data), m_guard(data.table("tbl_Ikt"), data.table("tbl_Ikt_Tet"),
@@ -48,9 +37,9 @@ ModificationDialog::ModificationDialog(data::DataModule& data, std::function<voi
     using Kind = registration::DetailPages::Kind;
     m_view->details().chooseButton(Kind::LinkedFiles)->setObjectName(QStringLiteral("BitBtn4"));
 
-    m_modify = button(tr("Módosít"), "BitBtn3", this);
-    m_discard = button(tr("Elvet"), "BitBtn2", this);
-    m_finish = button(tr("Befejezés"), "BitBtn1", this);
+    m_modify = ui::dialogButton(tr("Módosít"), "BitBtn3", this);
+    m_discard = ui::dialogButton(tr("Elvet"), "BitBtn2", this);
+    m_finish = ui::dialogButton(tr("Befejezés"), "BitBtn1", this);
     m_view->buttonRow()->addWidget(m_modify);
     m_view->buttonRow()->addWidget(m_discard);
     m_view->buttonRow()->addWidget(m_finish);
