@@ -4,7 +4,7 @@
 #include "PathPickerDialog.h"
 
 #include "data/DataModule.h"
-#include "ui/DialogButton.h"
+#include "ui/CommandRow.h"
 #include "ui/Percent.h"
 #include "ui/RunStatus.h"
 #include "ui/services/Services.h"
@@ -43,8 +43,8 @@ PathRelocationDialog::PathRelocationDialog(data::DataModule& data, QWidget* pare
     m_oldPath->setObjectName(QStringLiteral("Edit2"));
     m_status = new ui::RunStatus(tr(" Eljárás állapota "), {{tr("Módosított útvonalak száma:"), "Label8"}},
                                  {tr("Elkészült:"), "Label10"}, QStringLiteral("%1%"), this);
-    m_start = ui::dialogButton(tr("Indul"), "BitBtn1", this);
-    m_finish = ui::dialogButton(tr("Befejezés"), "BitBtn2", this);
+    m_start = ui::commandButton(tr("Indul"), "BitBtn1", this);
+    m_finish = ui::commandButton(tr("Befejezés"), "BitBtn2", this);
 
     auto* counts = new QFormLayout;
     counts->addRow(tr("Tárolt iktatások száma"), m_registrationCount);
@@ -59,7 +59,7 @@ PathRelocationDialog::PathRelocationDialog(data::DataModule& data, QWidget* pare
     layout->addLayout(counts);
     layout->addLayout(paths);
     layout->addWidget(m_status);
-    layout->addLayout(ui::buttonRow({m_start, m_finish}));
+    layout->addLayout(ui::rightRow({m_start, m_finish}));
     resize(560, 320);
 
     connect(m_pick, &QToolButton::clicked, m_picker, &QDialog::exec);

@@ -2,7 +2,7 @@
 
 #include "TickedFields.h"
 
-#include "ui/DialogButton.h"
+#include "ui/CommandRow.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -33,9 +33,9 @@ void BulkRunDialog::assemble(const Parts& parts)
                                            style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
     m_fields = new TickedFields(m_data, parts.rows, parts.secondColumnFrom, this);
     m_progress = new RunProgress(parts.numbers, this);
-    m_start = ui::dialogButton(tr("Indul"), "BitBtn2", this);
-    m_reset = ui::dialogButton(tr("Alaphelyzet"), "BitBtn3", this);
-    auto* finish = ui::dialogButton(tr("Befejezés"), "BitBtn1", this);
+    m_start = ui::commandButton(tr("Indul"), "BitBtn2", this);
+    m_reset = ui::commandButton(tr("Alaphelyzet"), "BitBtn3", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* header = new QHBoxLayout;
     header->addWidget(new QLabel(tr("Iktatókönyvben tárolt bejegyzések száma"), this));
@@ -48,7 +48,7 @@ void BulkRunDialog::assemble(const Parts& parts)
     if (parts.inputs) layout->addLayout(parts.inputs);
     layout->addWidget(m_fields);
     layout->addWidget(m_progress);
-    layout->addLayout(ui::buttonRow({m_start, m_reset, finish}));
+    layout->addLayout(ui::rightRow({m_start, m_reset, finish}));
     resize(760, 560); // room for the longer list values
 
     connect(m_start, &QPushButton::clicked, this, [this] { start(); });

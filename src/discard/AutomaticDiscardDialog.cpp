@@ -2,7 +2,7 @@
 
 #include "data/DataModule.h"
 #include "ui/BusyCursor.h"
-#include "ui/DialogButton.h"
+#include "ui/CommandRow.h"
 #include "ui/LookupCombo.h"
 #include "ui/services/Services.h"
 
@@ -27,7 +27,7 @@ AutomaticDiscardDialog::AutomaticDiscardDialog(data::DataModule& data, std::func
     m_code->setObjectName(QStringLiteral("ComboBox1"));
     m_code->setSource(&data.table("tbl_T_Mido"), QStringLiteral("MIDO"));
     m_code->setMinimumContentsLength(24);
-    auto* maintain = ui::dialogButton(tr("Megőrzési idő törzs karbantartása"), "BitBtn3", this);
+    auto* maintain = ui::commandButton(tr("Megőrzési idő törzs karbantartása"), "BitBtn3", this);
     m_arrival = new QRadioButton(tr("Érkezés dátuma"), this);
     m_arrival->setObjectName(QStringLiteral("RadioButton1"));
     m_forwarding = new QRadioButton(tr("Továbbítás dátuma"), this);

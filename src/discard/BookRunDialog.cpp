@@ -4,7 +4,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
-#include "ui/DialogButton.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 
 #include <QCoreApplication>
@@ -40,8 +40,8 @@ void BookRunDialog::assemble(Parts parts)
 {
     m_status = new ui::RunStatus(QString(), std::move(parts.counters), {tr("Eljárás:"), parts.shareName},
                                  QStringLiteral("%1 %"), this);
-    m_start = ui::dialogButton(tr("Indul"), "BitBtn1", this);
-    auto* finish = ui::dialogButton(tr("Befejezés"), "BitBtn2", this);
+    m_start = ui::commandButton(tr("Indul"), "BitBtn1", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn2", this);
 
     auto* counts = new QFormLayout;
     counts->addRow(tr("Iktatások száma összesen:"), m_total);
@@ -50,7 +50,7 @@ void BookRunDialog::assemble(Parts parts)
     layout->addLayout(counts);
     if (parts.inputs) layout->addLayout(parts.inputs);
     layout->addWidget(m_status);
-    layout->addLayout(ui::buttonRow({m_start, finish}));
+    layout->addLayout(ui::rightRow({m_start, finish}));
 
     connect(m_start, &QPushButton::clicked, this, [this] { start(); });
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);

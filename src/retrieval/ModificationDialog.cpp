@@ -6,8 +6,8 @@
 #include "data/RuleHost.h"
 #include "dbf/Table.h"
 #include "registration/RegistrationPanel.h"
+#include "ui/CommandRow.h"
 #include "ui/DateText.h"
-#include "ui/DialogButton.h"
 #include "ui/EngineError.h"
 #include "ui/RecordNavigator.h"
 #include "ui/services/Services.h"
@@ -37,9 +37,9 @@ ModificationDialog::ModificationDialog(data::DataModule& data, std::function<voi
     using Kind = registration::DetailPages::Kind;
     m_view->details().chooseButton(Kind::LinkedFiles)->setObjectName(QStringLiteral("BitBtn4"));
 
-    m_modify = ui::dialogButton(tr("Módosít"), "BitBtn3", this);
-    m_discard = ui::dialogButton(tr("Elvet"), "BitBtn2", this);
-    m_finish = ui::dialogButton(tr("Befejezés"), "BitBtn1", this);
+    m_modify = ui::commandButton(tr("Módosít"), "BitBtn3", this);
+    m_discard = ui::commandButton(tr("Elvet"), "BitBtn2", this);
+    m_finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
     m_view->buttonRow()->addWidget(m_modify);
     m_view->buttonRow()->addWidget(m_discard);
     m_view->buttonRow()->addWidget(m_finish);
