@@ -1,7 +1,6 @@
 #include "BackupFixture.h"
 
-#include "books/BookService.h"
-#include "data/Config.h"
+#include "../BookProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,14 +14,8 @@ void BackupFixture::SetUp()
     m_services.setToday(QDate(2009, 2, 10));
     m_services.setNow(QTime(14, 5, 30));
     ui::setServices(&m_services);
-    m_data = std::make_unique<data::DataModule>(programDir(), m_host);
-    ASSERT_TRUE(m_data->start().isOk());
-    ASSERT_TRUE(m_data->config().writePrdir(programDir()).isOk());
-    books::BookService service(*m_data, {[](const QString&, bool) {}, [] {}});
-    ASSERT_TRUE(service.create({QStringLiteral("ADO"), QStringLiteral("ADO"), QStringLiteral("2009"), {}}));
-    ASSERT_TRUE(table("tbl_Iktkonyv").findKey("ADO"));
-    ASSERT_TRUE(service.chooseCurrent());
-    ASSERT_TRUE(m_data->bookTablesOpen());
+    startWithBook(m_data, programDir(), m_host);
+    if (HasFatalFailure()) return;
     m_services.clearRecord();
 }
 

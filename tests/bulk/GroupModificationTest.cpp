@@ -1,11 +1,11 @@
 #include "BulkBook.h"
+
+#include "../KilledMidway.h"
 #include "RegistrationFixture.h"
 
 #include "bulk/GroupModification.h"
 
-#include <csignal>
 #include <random>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -184,15 +184,9 @@ TEST_F(GroupModificationTest, KilledAtRandomMomentsEveryRegistrationHasAllItsOld
 
     std::mt19937 random(20261216);
     for (int round = 0; round < 6; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) modifyUntilKilled(m_dir.path(), m_book);
-        usleep(useconds_t(300'000 + random() % 1'000'000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status))
-            << "round " << round << ": the child stopped by itself with " << WEXITSTATUS(status);
+        ASSERT_TRUE(
+            killedMidway([&] { modifyUntilKilled(m_dir.path(), m_book); }, random, 300'000, 1'000'000))
+            << "round " << round;
 
         data::DataModule data(m_dir.path(), m_host);
         ASSERT_TRUE(data.start().isOk());

@@ -1,13 +1,13 @@
 #include "BulkBook.h"
+
+#include "../KilledMidway.h"
 #include "RegistrationFixture.h"
 
 #include "bulk/Preregistration.h"
 #include "registration/RegistrationNumbering.h"
 
-#include <csignal>
 #include <random>
 #include <set>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -220,15 +220,9 @@ TEST_F(PreregistrationTest, KilledAtRandomMomentsNumbersStayUniqueGapFreeAndCoun
     std::mt19937 random(20261215);
     size_t stored = 0;
     for (int round = 0; round < 8; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) preregisterUntilKilled(m_dir.path(), m_book);
-        usleep(useconds_t(200'000 + random() % 1'000'000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status))
-            << "round " << round << ": the child stopped by itself with " << WEXITSTATUS(status);
+        ASSERT_TRUE(
+            killedMidway([&] { preregisterUntilKilled(m_dir.path(), m_book); }, random, 200'000, 1'000'000))
+            << "round " << round;
 
         data::DataModule data(m_dir.path(), m_host);
         ASSERT_TRUE(data.start().isOk());

@@ -1,5 +1,7 @@
 #include "RegistrationFixture.h"
 
+#include "../KilledMidway.h"
+
 #include "registration/AttachedFiles.h"
 #include "registration/RegistrationNumbering.h"
 #include "registration/RegistrationStore.h"
@@ -7,11 +9,9 @@
 
 #include <QFile>
 
-#include <csignal>
 #include <map>
 #include <random>
 #include <set>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -236,15 +236,8 @@ TEST_F(RegistrationStoreTest, KilledAtRandomMomentsNumbersStayUniqueAndEachRegis
     std::mt19937 random(20261215);
     size_t stored = 0;
     for (int round = 0; round < 10; ++round) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) storeUntilKilled(m_dir.path(), m_book);
-        usleep(useconds_t(300'000 + random() % 1'200'000));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status))
-            << "round " << round << ": the child stopped by itself with " << WEXITSTATUS(status);
+        ASSERT_TRUE(killedMidway([&] { storeUntilKilled(m_dir.path(), m_book); }, random, 300'000, 1'200'000))
+            << "round " << round;
 
         data::DataModule data(m_dir.path(), m_host);
         ASSERT_TRUE(data.start().isOk());

@@ -1,7 +1,6 @@
 #include "StatisticsFixture.h"
 
-#include "books/BookService.h"
-#include "data/Config.h"
+#include "../BookProgram.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -10,14 +9,8 @@ void StatisticsFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
     ui::setServices(&m_services);
-    m_data = std::make_unique<data::DataModule>(m_dir.path(), m_host);
-    ASSERT_TRUE(m_data->start().isOk());
-    ASSERT_TRUE(m_data->config().writePrdir(m_dir.path()).isOk());
-    books::BookService service(*m_data, {[](const QString&, bool) {}, [] {}});
-    ASSERT_TRUE(service.create({QStringLiteral("ADO"), QStringLiteral("ADO"), QStringLiteral("2009"), {}}));
-    ASSERT_TRUE(table("tbl_Iktkonyv").findKey("ADO"));
-    ASSERT_TRUE(service.chooseCurrent());
-    ASSERT_TRUE(m_data->bookTablesOpen());
+    startWithBook(m_data, m_dir.path(), m_host);
+    if (HasFatalFailure()) return;
     m_parent = std::make_unique<QWidget>();
     m_dialogs = &statistics::registerCommands(
         *m_data, [](const QString&, std::function<void()>) {}, m_parent.get());
