@@ -3,6 +3,7 @@
 #include "BookService.h"
 
 #include "ui/BusyCursor.h"
+#include "ui/CommandRow.h"
 #include "ui/RecordCounter.h"
 
 #include <QFormLayout>
@@ -14,19 +15,6 @@
 #include <QVBoxLayout>
 
 namespace books {
-
-namespace {
-
-QPushButton* button(const QString& text, const char* objectName, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(objectName));
-    // Enter moves between the fields; it must not press a button.
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 BookCreateDialog::BookCreateDialog(BookService& service, dbf::Table& books, QWidget* parent)
     : QDialog(parent), m_service(service)
@@ -55,9 +43,9 @@ BookCreateDialog::BookCreateDialog(BookService& service, dbf::Table& books, QWid
     form->addRow(tr("Leírás"), m_note);
     form->addRow(tr("Iktató könyvek száma száma"), m_counter);
 
-    m_store = button(tr("Tárol"), "BitBtn1", this);
-    m_reset = button(tr("Alaphelyzet"), "BitBtn2", this);
-    QPushButton* finish = button(tr("Befejezés"), "BitBtn3", this);
+    m_store = ui::commandButton(tr("Tárol"), "BitBtn1", this);
+    m_reset = ui::commandButton(tr("Alaphelyzet"), "BitBtn2", this);
+    QPushButton* finish = ui::commandButton(tr("Befejezés"), "BitBtn3", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_store);
     buttons->addWidget(m_reset);

@@ -5,6 +5,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/DateEdit.h"
 #include "ui/DateText.h"
 #include "ui/EngineError.h"
@@ -28,18 +29,6 @@
 #define T(text) QT_TRANSLATE_NOOP("ui::GridColumn", text)
 
 namespace diary {
-
-namespace {
-
-QPushButton* button(QWidget* parent, const QString& text, const char* objectName)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(objectName));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 CalendarDialog::CalendarDialog(data::DataModule& data, EntryDialog& add, EntryDialog& modify,
                                EntryDialog& remove, QWidget* parent)
@@ -83,12 +72,12 @@ CalendarDialog::CalendarDialog(data::DataModule& data, EntryDialog& add, EntryDi
     m_binder->setAutoEdit(false);
     m_binder->bind(m_description, QStringLiteral("LEIR"));
 
-    auto* add_ = button(this, tr("Új tétel"), "BitBtn1");
-    auto* modify_ = button(this, tr("Módosítás"), "BitBtn2");
-    auto* remove_ = button(this, tr("Törlés"), "BitBtn3");
-    auto* done_ = button(this, tr("OK"), "BitBtn4");
+    auto* add_ = ui::commandButton(tr("Új tétel"), "BitBtn1", this);
+    auto* modify_ = ui::commandButton(tr("Módosítás"), "BitBtn2", this);
+    auto* remove_ = ui::commandButton(tr("Törlés"), "BitBtn3", this);
+    auto* done_ = ui::commandButton(tr("OK"), "BitBtn4", this);
     done_->setToolTip(tr("A kiválasztott bejegyzés megjelölése elintézettként"));
-    auto* finish = button(this, tr("Befejezés"), "BitBtn5");
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn5", this);
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(new QLabel(tr("Napi bejegyzések:"), this));

@@ -3,6 +3,7 @@
 #include "DiaryEntry.h"
 
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 #include "ui/EnterMovesFocus.h"
 #include "ui/FieldFault.h"
@@ -48,14 +49,6 @@ const KindLook& lookOf(EntryDialog::Kind kind)
     return Looks[0];
 }
 
-QPushButton* button(QWidget* parent, const QString& text, const char* objectName)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(objectName));
-    b->setAutoDefault(false);
-    return b;
-}
-
 constexpr int TextLength = 50;
 
 } // namespace
@@ -91,8 +84,8 @@ EntryDialog::EntryDialog(Kind kind, dbf::Table& diary, QWidget* parent)
     auto* number = new QHBoxLayout;
     number->addWidget(m_number, 1);
     if (look.editable) {
-        m_choose = button(this, tr("Iktatás kiválasztása"), "BitBtn4");
-        m_clearNumber = button(this, tr("Iktató szám törlése"), "BitBtn5");
+        m_choose = ui::commandButton(tr("Iktatás kiválasztása"), "BitBtn4", this);
+        m_clearNumber = ui::commandButton(tr("Iktató szám törlése"), "BitBtn5", this);
         number->addWidget(m_choose);
         number->addWidget(m_clearNumber);
         connect(m_choose, &QPushButton::clicked, this, [this] {
@@ -107,12 +100,13 @@ EntryDialog::EntryDialog(Kind kind, dbf::Table& diary, QWidget* parent)
     fields->addRow(tr("Szöveg"), m_text);
     fields->addRow(tr("Leírás"), m_description);
 
-    m_store = button(this, QCoreApplication::translate("diary::EntryDialog", look.storeText), "BitBtn1");
-    auto* finish = button(this, tr("Befejezés"), "BitBtn3");
+    m_store =
+        ui::commandButton(QCoreApplication::translate("diary::EntryDialog", look.storeText), "BitBtn1", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn3", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_store);
     if (look.editable) {
-        m_discard = button(this, tr("Elvet"), "BitBtn2");
+        m_discard = ui::commandButton(tr("Elvet"), "BitBtn2", this);
         buttons->addWidget(m_discard);
         connect(m_discard, &QPushButton::clicked, this, &EntryDialog::reset);
     }

@@ -1,4 +1,5 @@
 #include "RegistrationDialog.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 
 #include "DetailPages.h"
@@ -24,19 +25,6 @@
 #include <QVBoxLayout>
 
 namespace registration {
-
-namespace {
-
-QPushButton* button(const QString& text, const char* objectName, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(objectName));
-    // Enter moves between the fields; it must not press a button.
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QString()> currentBook,
                                        std::function<void(const QString&)> openTarget, QWidget* parent)
@@ -67,11 +55,11 @@ RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QSt
     header->addWidget(m_bookCounter);
     header->addStretch();
 
-    QPushButton* storeButton = button(tr("Tárol"), "BitBtn2", this);
-    QPushButton* discardButton = button(tr("Elvet"), "BitBtn3", this);
+    QPushButton* storeButton = ui::commandButton(tr("Tárol"), "BitBtn2", this);
+    QPushButton* discardButton = ui::commandButton(tr("Elvet"), "BitBtn3", this);
     // Scans paper documents into the storage area, where the file pages below pick them up.
-    QPushButton* archiveButton = button(tr("Archiválás"), "BitBtn4", this);
-    QPushButton* finish = button(tr("Befejezés"), "BitBtn1", this);
+    QPushButton* archiveButton = ui::commandButton(tr("Archiválás"), "BitBtn4", this);
+    QPushButton* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(storeButton);
     buttons->addWidget(discardButton);

@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/RuleHost.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/services/Services.h"
 
 #include <QCheckBox>
@@ -33,10 +34,8 @@ std::vector<std::pair<QString, QString>> translatedLabels(const FilterKind& kind
 
 QPushButton* button(const QString& text, const char* objectName, const QString& hint, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(objectName));
+    auto* b = ui::commandButton(text, objectName, parent);
     b->setToolTip(hint);
-    b->setAutoDefault(false);
     return b;
 }
 

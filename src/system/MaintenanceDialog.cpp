@@ -3,6 +3,7 @@
 #include "MaintainedTable.h"
 
 #include "ui/BusyCursor.h"
+#include "ui/CommandRow.h"
 #include "ui/services/Services.h"
 
 #include <QCheckBox>
@@ -46,14 +47,9 @@ MaintenanceDialog::MaintenanceDialog(Kind kind, data::DataModule& data, QWidget*
     }
     grid->setColumnMinimumWidth(2, 24);
 
-    m_start = new QPushButton(tr("Indul"), this);
-    m_start->setObjectName(QStringLiteral("BitBtn1"));
-    m_reset = new QPushButton(tr("Alaphelyzet"), this);
-    m_reset->setObjectName(QStringLiteral("BitBtn2"));
-    m_finish = new QPushButton(tr("Befejezés"), this);
-    m_finish->setObjectName(QStringLiteral("BitBtn3"));
-    for (QPushButton* button : {m_start, m_reset, m_finish})
-        button->setAutoDefault(false);
+    m_start = ui::commandButton(tr("Indul"), "BitBtn1", this);
+    m_reset = ui::commandButton(tr("Alaphelyzet"), "BitBtn2", this);
+    m_finish = ui::commandButton(tr("Befejezés"), "BitBtn3", this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tablesBox);
@@ -63,12 +59,7 @@ MaintenanceDialog::MaintenanceDialog(Kind kind, data::DataModule& data, QWidget*
         m_progress->setRange(0, 100);
         layout->addWidget(m_progress);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_start);
-    buttons->addWidget(m_reset);
-    buttons->addWidget(m_finish);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::rightRow({m_start, m_reset, m_finish}));
 
     connect(m_start, &QPushButton::clicked, this, &MaintenanceDialog::start);
     connect(m_reset, &QPushButton::clicked, this, &MaintenanceDialog::reset);

@@ -1,6 +1,7 @@
 #include "ReindexDialog.h"
 
 #include "ui/BusyCursor.h"
+#include "ui/CommandRow.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -24,28 +25,14 @@ ReindexDialog::ReindexDialog(data::DataModule& data, QWidget* parent) : QDialog(
     m_counterCaption->setObjectName(QStringLiteral("Label1"));
     m_counter = new QLabel(QStringLiteral("0"), this);
     m_counter->setObjectName(QStringLiteral("Label2"));
-    m_start = new QPushButton(tr("Indul"), this);
-    m_start->setObjectName(QStringLiteral("BitBtn1"));
-    m_reset = new QPushButton(tr("Alaphelyzet"), this);
-    m_reset->setObjectName(QStringLiteral("BitBtn2"));
-    m_finish = new QPushButton(tr("Befejezés"), this);
-    m_finish->setObjectName(QStringLiteral("BitBtn3"));
-    for (QPushButton* button : {m_start, m_reset, m_finish})
-        button->setAutoDefault(false);
+    m_start = ui::commandButton(tr("Indul"), "BitBtn1", this);
+    m_reset = ui::commandButton(tr("Alaphelyzet"), "BitBtn2", this);
+    m_finish = ui::commandButton(tr("Befejezés"), "BitBtn3", this);
 
-    auto* counterRow = new QHBoxLayout;
-    counterRow->addWidget(m_counterCaption);
-    counterRow->addWidget(m_counter);
-    counterRow->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_start);
-    buttons->addWidget(m_reset);
-    buttons->addWidget(m_finish);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_log);
-    layout->addLayout(counterRow);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::leftRow({m_counterCaption, m_counter}));
+    layout->addLayout(ui::rightRow({m_start, m_reset, m_finish}));
 
     connect(m_start, &QPushButton::clicked, this, &ReindexDialog::start);
     connect(m_reset, &QPushButton::clicked, this, &ReindexDialog::reset);
