@@ -4,6 +4,7 @@
 #include "EntryViewDialog.h"
 
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EnterMovesFocus.h"
 #include "ui/GridTableModel.h"
 #include "ui/services/Services.h"
@@ -38,24 +39,16 @@ DiarySearchDialog::DiarySearchDialog(dbf::Table& diary, const DiarySearch& searc
     m_grid->setToolTip(tr("Dupla klikk: a bejegyzés megtekintése"));
     (new ui::GridTableModel(diary, search.columns, false, this))->attachView(m_grid);
 
-    auto* view = new QPushButton(tr("Megtekint"), this);
-    view->setObjectName(QStringLiteral("BitBtn2"));
-    view->setAutoDefault(false);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    finish->setAutoDefault(false);
+    auto* view = ui::commandButton(tr("Megtekint"), "BitBtn2", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QCoreApplication::translate("diary", search.fieldLabel), this));
     top->addWidget(m_search, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(view);
-    buttons->addStretch();
-    buttons->addWidget(finish);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_grid);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::commandRow({view}, finish));
 
     connect(m_search, &QLineEdit::textChanged, this, &DiarySearchDialog::seek);
     connect(view, &QPushButton::clicked, this, &DiarySearchDialog::showCurrent);

@@ -4,6 +4,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/TableModel.h"
 #include "ui/services/Services.h"
 
@@ -41,24 +42,16 @@ SearchDialog::SearchDialog(data::DataModule& data, const SearchKind& kind,
                                           QCoreApplication::translate("retrieval", c.title)};
     (new ui::TableModel(m_searched, columns, this))->attachView(m_grid);
 
-    m_view = new QPushButton(tr("Megtekint"), this);
-    m_view->setObjectName(QStringLiteral("BitBtn2"));
-    m_view->setAutoDefault(false);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    finish->setAutoDefault(false);
+    m_view = ui::commandButton(tr("Megtekint"), "BitBtn2", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QCoreApplication::translate("retrieval", kind.label), this));
     top->addWidget(m_search, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_view);
-    buttons->addStretch();
-    buttons->addWidget(finish);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_grid);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::commandRow({m_view}, finish));
     resize(900, 480); // most of the grid's columns in view
 
     connect(m_search, &QLineEdit::textChanged, this, &SearchDialog::seek);
