@@ -39,8 +39,10 @@ enum class ErrorCode
 
 std::string_view codeName(ErrorCode code);
 
-// What every fallible engine operation returns; nothing is thrown across the engine's API.
-class Result
+// What every fallible engine operation returns; nothing is thrown across the engine's API. A result
+// must be looked at: dropping one without a word is a compile error, and the few places that drop
+// one on purpose say why through ignoreResult().
+class [[nodiscard]] Result
 {
 public:
     Result() = default;
@@ -61,5 +63,14 @@ private:
     ErrorCode m_code = ErrorCode::Ok;
     std::string m_message;
 };
+
+// Drops a result on purpose. `why` names the reason losing it is harmless at that place (a
+// best-effort restore after an earlier error already being reported, a clean-up whose failure
+// changes nothing the user relies on), so every deliberate ignore reads as a decision.
+inline void ignoreResult(const Result& result, std::string_view why)
+{
+    (void)result;
+    (void)why;
+}
 
 } // namespace dbf
