@@ -2,6 +2,7 @@
 
 #include "DecimalNumber.h"
 #include "FileSystem.h"
+#include "MdxLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,66 +13,12 @@ namespace dbf {
 
 namespace {
 
-// dBase IV production index layout. Page numbers in the file count 512-byte pages; nodes are
-// 1024-byte blocks (two pages). The first four pages hold the file header and the tag table.
-constexpr uint32_t PageSize = 512;
-constexpr uint32_t BlockSize = 1024;
-constexpr uint32_t PagesPerBlock = BlockSize / PageSize;
-constexpr uint32_t HeaderBytes = 2048;
-constexpr size_t TagTableOffset = 544;
-constexpr size_t TagEntrySize = 32;
+using namespace mdx;
+
 constexpr size_t TagTableEntries = 48; // 47 usable tags
 constexpr size_t MaxTags = 47;
-constexpr size_t MaxTagNameLength = 10;
-constexpr size_t ExpressionOffset = 24;
-constexpr size_t MaxExpressionLength = 220;
 constexpr int MaxCharKeyLength = 254;
-constexpr int NumberKeyLength = 12;
 constexpr size_t MaxNumberKeyDigits = 20;
-constexpr size_t NodeHeaderBytes = 8; // key count, previous node of the same level
-constexpr int MaxTreeDepth = 64;
-
-// Where this program keeps the stamp, in the header bytes dBase leaves unused (48..543).
-constexpr size_t StampOffset = 48;
-constexpr char StampMagic[4] = {'P', 'V', 'M', 'X'};
-constexpr uint8_t StampVersion = 3;
-
-void put16(unsigned char* p, uint16_t v)
-{
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-
-void put32(unsigned char* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-void put64(unsigned char* p, uint64_t v)
-{
-    for (int i = 0; i < 8; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-uint16_t get16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t get32(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint64_t get64(const unsigned char* p)
-{
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
 
 char upperAscii(char c)
 {
@@ -88,7 +35,9 @@ std::string expressionOf(const TagDef& def)
     return expression;
 }
 
-std::vector<std::string> fieldsOf(const std::string& expression)
+} // namespace
+
+std::vector<std::string> mdx::fieldsOfExpression(const std::string& expression)
 {
     std::vector<std::string> fields;
     size_t start = 0;
@@ -104,6 +53,31 @@ std::vector<std::string> fieldsOf(const std::string& expression)
     }
     return fields;
 }
+
+bool mdx::readStamp(const unsigned char* file, MdxStamp& stamp)
+{
+    stamp = {};
+    if (std::memcmp(file + StampOffset, StampMagic, sizeof StampMagic) != 0 ||
+        file[StampOffset + 4] != StampVersion)
+        return false;
+    stamp.dbfSize = get64(file + StampOffset + 8);
+    stamp.dbfMtimeNs = static_cast<int64_t>(get64(file + StampOffset + 16));
+    stamp.recordCount = get32(file + StampOffset + 24);
+    stamp.recordsHash = get64(file + StampOffset + 32);
+    return true;
+}
+
+void mdx::writeStamp(unsigned char* file, const MdxStamp& stamp)
+{
+    std::memcpy(file + StampOffset, StampMagic, sizeof StampMagic);
+    file[StampOffset + 4] = StampVersion;
+    put64(file + StampOffset + 8, stamp.dbfSize);
+    put64(file + StampOffset + 16, static_cast<uint64_t>(stamp.dbfMtimeNs));
+    put32(file + StampOffset + 24, stamp.recordCount);
+    put64(file + StampOffset + 32, stamp.recordsHash);
+}
+
+namespace {
 
 // dBase IV numeric key: byte 0 = 52 + the position of the decimal point after the first
 // significant digit, byte 1 = digit count << 2 | 1, sign in bit 7, then up to 20 digits packed two
@@ -320,6 +294,38 @@ Result writeWhole(FileSystem& fs, const std::string& path, const std::string& by
 
 } // namespace
 
+std::string mdxKey(KeyKind kind, int keyLength, std::string_view raw)
+{
+    std::string key(static_cast<size_t>(keyLength), kind == KeyKind::Number ? '\0' : ' ');
+    if (kind == KeyKind::Number)
+        encodeNumberKey(raw, reinterpret_cast<unsigned char*>(key.data()));
+    else
+        std::memcpy(key.data(), raw.data(), std::min(raw.size(), key.size()));
+    return key;
+}
+
+std::string mdxNumberText(std::string_view key)
+{
+    if (key.size() < 2) return "0";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
+    const int point = int(bytes[0]) - 52;
+    const size_t count = std::min<size_t>((bytes[1] >> 2) & 0x1F, (key.size() - 2) * 2);
+    std::string digits;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char byte = bytes[2 + i / 2];
+        digits += static_cast<char>('0' + (i % 2 == 0 ? byte >> 4 : byte & 0x0F));
+    }
+    if (digits.find_first_not_of('0') == std::string::npos) return "0";
+    std::string text;
+    if (point <= 0)
+        text = "0." + std::string(size_t(-point), '0') + digits;
+    else if (size_t(point) >= digits.size())
+        text = digits + std::string(size_t(point) - digits.size(), '0');
+    else
+        text = digits.substr(0, size_t(point)) + "." + digits.substr(size_t(point));
+    return (bytes[1] & 0x80 ? "-" : "") + text;
+}
+
 Result writeMdx(FileSystem& fs, const std::string& mdxPath, const std::vector<MdxTag>& tags,
                 const std::function<std::string(size_t tagIndex, RecNo recno)>& rawKey, const MdxStamp& stamp)
 {
@@ -353,15 +359,7 @@ Result writeMdx(FileSystem& fs, const std::string& mdxPath, const std::vector<Md
         const char keyType = number ? 'N' : 'C';
 
         const uint32_t headerPage = image.allocateBlock();
-        auto keyOf = [&](RecNo recno) {
-            const std::string raw = rawKey(t, recno);
-            std::string key(static_cast<size_t>(keyLength), number ? '\0' : ' ');
-            if (number)
-                encodeNumberKey(raw, reinterpret_cast<unsigned char*>(key.data()));
-            else
-                std::memcpy(key.data(), raw.data(), std::min(raw.size(), key.size()));
-            return key;
-        };
+        auto keyOf = [&](RecNo recno) { return mdxKey(tag.kind, keyLength, rawKey(t, recno)); };
         const TreeShape shape = writeTree(image, tag, itemLength, keyOf);
 
         unsigned char* entry = image.at(TagTableOffset + t * TagEntrySize);
@@ -409,12 +407,7 @@ Result writeMdx(FileSystem& fs, const std::string& mdxPath, const std::vector<Md
     put32(file + 32, image.pageCount());
     putDate(file + 44, today);
 
-    std::memcpy(file + StampOffset, StampMagic, sizeof StampMagic);
-    file[StampOffset + 4] = StampVersion;
-    put64(file + StampOffset + 8, stamp.dbfSize);
-    put64(file + StampOffset + 16, static_cast<uint64_t>(stamp.dbfMtimeNs));
-    put32(file + StampOffset + 24, stamp.recordCount);
-    put64(file + StampOffset + 32, stamp.recordsHash);
+    writeStamp(file, stamp);
 
     return writeWhole(fs, mdxPath, image.bytes());
 }
@@ -426,8 +419,9 @@ Result corrupt(const std::string& path, const std::string& what)
     return {ErrorCode::Corrupt, path + ": " + what};
 }
 
-// One tag's tree as it lies in the file: this program writes the nodes of a tag right after its
-// header block, so the whole tree is one run of pages that can be read in one go.
+// One tag's tree as it lies in the file. The whole-file writer puts the nodes of a tag right after
+// its header block, so most of the tree is one run of pages read in one go; nodes added later by
+// page-level changes lie behind it, at the end of the file, and are read one by one.
 struct TreeRun
 {
     uint32_t firstPage = 0;
@@ -436,14 +430,15 @@ struct TreeRun
     size_t size = 0;
 };
 
-// Record numbers of one tag, left to right through the tree. Every page is checked to lie in the
-// run, so a damaged or hostile file gives Corrupt, never a wild read or an endless walk.
-Result walkOrder(const std::string& path, const TreeRun& run, uint32_t blockSize, uint32_t root,
-                 int itemLength, std::vector<RecNo>& order)
+// Record numbers of one tag, left to right through the tree. node(page) gives a node's bytes or
+// null when the page lies outside the file, so a damaged or hostile file gives Corrupt, never a
+// wild read or an endless walk.
+Result walkOrder(const std::string& path, const std::function<const unsigned char*(uint32_t)>& nodeAt,
+                 size_t filePages, uint32_t blockSize, uint32_t root, int itemLength,
+                 std::vector<RecNo>& order)
 {
-    const auto* data = reinterpret_cast<const unsigned char*>(run.data.get());
     const size_t maxItems = (blockSize - 12) / static_cast<size_t>(itemLength);
-    size_t budget = run.size / PageSize; // no honest tree visits more nodes than it has pages
+    size_t budget = filePages; // no honest tree visits more nodes than the file has pages
     struct Pending
     {
         uint32_t page;
@@ -454,10 +449,8 @@ Result walkOrder(const std::string& path, const TreeRun& run, uint32_t blockSize
         const Pending at = stack.back();
         stack.pop_back();
         if (budget-- == 0 || at.depth > MaxTreeDepth) return corrupt(path, "the index tree loops");
-        const uint64_t offset = (static_cast<uint64_t>(at.page) - run.firstPage) * PageSize;
-        if (at.page < run.firstPage || offset + blockSize > run.size)
-            return corrupt(path, "node page " + std::to_string(at.page) + " lies outside its tag's tree");
-        const unsigned char* node = data + offset;
+        const unsigned char* node = nodeAt(at.page);
+        if (!node) return corrupt(path, "node page " + std::to_string(at.page) + " lies outside the file");
         const uint32_t count = get32(node);
         if (count > maxItems)
             return corrupt(path, "node page " + std::to_string(at.page) + " claims " + std::to_string(count) +
@@ -506,17 +499,10 @@ public:
         if (file[26] != TagEntrySize || tagCount > MaxTags)
             return corrupt(m_path, "the tag table makes no sense");
 
-        ours = std::memcmp(file + StampOffset, StampMagic, sizeof StampMagic) == 0 &&
-               file[StampOffset + 4] == StampVersion;
-        stamp = {};
-        if (ours) {
-            stamp.dbfSize = get64(file + StampOffset + 8);
-            stamp.dbfMtimeNs = static_cast<int64_t>(get64(file + StampOffset + 16));
-            stamp.recordCount = get32(file + StampOffset + 24);
-            stamp.recordsHash = get64(file + StampOffset + 32);
-        }
+        ours = readStamp(file, stamp);
 
         tags.clear();
+        m_headerPages.clear();
         unsigned char header[PageSize];
         for (uint32_t t = 0; t < tagCount; ++t) {
             const unsigned char* entry = file + TagTableOffset + t * TagEntrySize;
@@ -534,7 +520,8 @@ public:
             tag.def.name.assign(name, strnlen(name, MaxTagNameLength + 1));
             tag.def.name.erase(tag.def.name.find_last_not_of(' ') + 1);
             const auto* expression = reinterpret_cast<const char*>(header + ExpressionOffset);
-            tag.def.fields = fieldsOf(std::string(expression, strnlen(expression, MaxExpressionLength)));
+            tag.def.fields =
+                fieldsOfExpression(std::string(expression, strnlen(expression, MaxExpressionLength)));
             const char keyType = static_cast<char>(header[9]);
             tag.kind = keyType == 'N' || keyType == 'F' ? KeyKind::Number : KeyKind::Text;
             tag.keyLength = get16(header + 12);
@@ -543,6 +530,7 @@ public:
                 static_cast<uint32_t>(itemLength) > m_blockSize - 12)
                 return corrupt(m_path, "tag " + std::to_string(t + 1) + " has an impossible key layout");
             tag.tree.headerPage = headerPage;
+            m_headerPages.push_back(headerPage);
             tag.tree.root = get32(header);
             tag.tree.pages = get32(header + 4);
             tag.tree.itemLength = itemLength;
@@ -558,16 +546,31 @@ public:
         order.clear();
         TreeRun run;
         run.firstPage = tag.tree.headerPage + m_blockSize / PageSize;
+        // The run ends where the next tag's header lies (or the file ends).
+        uint64_t end = m_size / PageSize;
+        for (const uint32_t header : m_headerPages) {
+            if (header > tag.tree.headerPage) end = std::min<uint64_t>(end, header);
+        }
+        if (end < run.firstPage) end = run.firstPage;
         const uint64_t begin = uint64_t{run.firstPage} * PageSize;
-        const uint64_t length = uint64_t{tag.tree.pages} * PageSize;
-        if (begin + length > m_size)
-            return corrupt(m_path, "tag " + tag.def.name + " runs past the end of the file");
-        run.size = static_cast<size_t>(length);
+        run.size = static_cast<size_t>((end - run.firstPage) * PageSize);
         run.data = std::make_unique_for_overwrite<char[]>(run.size);
         if (Result r = m_fs.readExact(m_handle.get(), begin, run.data.get(), run.size); !r) return r;
+        std::vector<unsigned char> outside(m_blockSize);
+        Result outsideRead;
+        auto nodeAt = [&](uint32_t page) -> const unsigned char* {
+            const uint64_t offset = uint64_t{page} * PageSize;
+            if (page < HeaderBytes / PageSize || offset + m_blockSize > m_size) return nullptr;
+            if (page >= run.firstPage && offset - begin + m_blockSize <= run.size)
+                return reinterpret_cast<const unsigned char*>(run.data.get()) + (offset - begin);
+            outsideRead = m_fs.readExact(m_handle.get(), offset, outside.data(), outside.size());
+            return outsideRead ? outside.data() : nullptr;
+        };
         order.reserve(recordCount);
-        if (Result r = walkOrder(m_path, run, m_blockSize, tag.tree.root, tag.tree.itemLength, order); !r)
-            return r;
+        if (Result r = walkOrder(m_path, nodeAt, m_size / PageSize, m_blockSize, tag.tree.root,
+                                 tag.tree.itemLength, order);
+            !r)
+            return outsideRead ? r : outsideRead;
         if (order.size() != recordCount)
             return corrupt(m_path, "tag " + tag.def.name + " lists " + std::to_string(order.size()) +
                                        " records, the stamp says " + std::to_string(recordCount));
@@ -587,6 +590,7 @@ private:
     FileHandle m_handle;
     uint64_t m_size = 0;
     uint32_t m_blockSize = 0;
+    std::vector<uint32_t> m_headerPages; // of every tag
 };
 
 bool sameText(std::string_view a, std::string_view b)

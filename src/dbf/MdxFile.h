@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dbf {
@@ -60,6 +61,12 @@ struct MdxTag
         int itemLength = 0;
     } tree;
 };
+
+// A key as the file stores it: text keys the raw code-page bytes of the key fields padded with
+// blanks to keyLength, numeric keys (raw: the number as decimal text) in dBase's 12-byte BCD form.
+std::string mdxKey(KeyKind kind, int keyLength, std::string_view raw);
+// A numeric key of the file back as decimal text ("0" for zero and blank).
+std::string mdxNumberText(std::string_view key);
 
 // Writes a genuine dBase IV .mdx (file header, tag table, one B-tree per tag) through a temporary
 // file, fsync and rename. rawKey(tagIndex, recno) gives the key bytes as stored in the file: the

@@ -23,11 +23,11 @@ bool RowView::passes(RecNo r, const std::optional<std::string>& linkRaw, int lin
     if (!showDeleted && rec[0] == TableStore::DeletedMark) return false;
     if (master) {
         if (!linkRaw || linkField < 0) return false;
-        const size_t off = m_store.header.offsets[size_t(linkField)];
-        if (rec.substr(off, m_store.header.fields[size_t(linkField)].length) != *linkRaw) return false;
+        const size_t off = m_store.dbfHeader().offsets[size_t(linkField)];
+        if (rec.substr(off, m_store.dbfHeader().fields[size_t(linkField)].length) != *linkRaw) return false;
     }
     if (filtered && !filter.isEmpty()) {
-        const RecordCodec::Reader reader(*m_store.codec, rec);
+        const RecordCodec::Reader reader(m_store.recordCodec(), rec);
         if (!filter.matches(reader, caseInsensitive)) return false;
     }
     return true;
@@ -38,9 +38,9 @@ std::optional<std::string> RowView::linkRaw(int& linkField) const
     linkField = master ? m_store.fieldIndex(masterField) : -1;
     const auto value = linkValue();
     if (!value || linkField < 0) return std::nullopt;
-    const FieldDef& f = m_store.header.fields[size_t(linkField)];
-    std::string raw = m_store.codePage->fromUtf8(*value, f.length);
-    if (m_store.codePage->toUtf8(raw) != *value) return std::nullopt; // the master's value does not fit
+    const FieldDef& f = m_store.dbfHeader().fields[size_t(linkField)];
+    std::string raw = m_store.textCodePage()->fromUtf8(*value, f.length);
+    if (m_store.textCodePage()->toUtf8(raw) != *value) return std::nullopt; // the master's value does not fit
     raw.resize(f.length, ' ');
     return raw;
 }
@@ -58,7 +58,7 @@ const std::vector<RecNo>& RowView::visibleRecords() const
     if (m_visibleValid) return m_visible;
     m_visible.clear();
     m_rowsValid = false;
-    if (!m_store.open) {
+    if (!m_store.isOpen()) {
         m_visibleValid = true;
         return m_visible;
     }
@@ -78,7 +78,7 @@ const std::vector<RecNo>& RowView::visibleRecords() const
     const RecNo count = m_store.count();
     m_visible.reserve(count);
     if (activeTag >= 0) {
-        for (const RecNo r : m_store.tagSet.index(activeTag).order()) {
+        for (const RecNo r : m_store.tags().index(activeTag).order()) {
             if (plain || passes(r, raw, linkField)) m_visible.push_back(r);
         }
     } else {
@@ -92,7 +92,7 @@ const std::vector<RecNo>& RowView::visibleRecords() const
 
 RecNo RowView::edgeVisible(bool fromStart) const
 {
-    if (m_visibleValid || master || !m_store.open) {
+    if (m_visibleValid || master || !m_store.isOpen()) {
         const auto& rows = visibleRecords();
         if (rows.empty()) return NoRecord;
         return fromStart ? rows.front() : rows.back();
@@ -100,7 +100,7 @@ RecNo RowView::edgeVisible(bool fromStart) const
     const std::optional<std::string> noLink = std::string();
     const auto visible = [&](RecNo r) { return passes(r, noLink, -1); };
     if (activeTag >= 0) {
-        const auto& order = m_store.tagSet.index(activeTag).order();
+        const auto& order = m_store.tags().index(activeTag).order();
         if (fromStart) {
             const auto it = std::find_if(order.begin(), order.end(), visible);
             return it == order.end() ? NoRecord : *it;
@@ -121,7 +121,7 @@ RecNo RowView::edgeVisible(bool fromStart) const
 bool RowView::linkedThroughTag(int linkField) const
 {
     int linkTag = -1;
-    const auto& defs = m_store.tagSet.defs();
+    const auto& defs = m_store.tags().defs();
     for (size_t i = 0; i < defs.size() && linkTag < 0; ++i) {
         if (defs[i].fields.size() == 1 && m_store.fieldIndex(defs[i].fields[0]) == linkField)
             linkTag = static_cast<int>(i);
@@ -130,7 +130,7 @@ bool RowView::linkedThroughTag(int linkField) const
     const auto value = linkValue();
     if (!value) return true;
     const auto raw = linkRaw(linkField);
-    const Index& index = m_store.tagSet.index(linkTag);
+    const Index& index = m_store.tags().index(linkTag);
     // Records whose key collates equal to the link value; passes() then keeps the exact ones.
     for (size_t pos = index.lowerBound(*value); index.keyEquals(pos, *value); ++pos) {
         const RecNo r = index.order()[pos];
@@ -150,7 +150,7 @@ void RowView::appended(RecNo r)
     }
     if (!passes(r, std::string(), -1)) return;
     size_t row = m_visible.size();
-    if (activeTag >= 0) row = m_store.tagSet.index(activeTag).slotIn(m_visible, r);
+    if (activeTag >= 0) row = m_store.tags().index(activeTag).slotIn(m_visible, r);
     if (row < m_visible.size() && m_visible[row] == r) return;
     m_visible.insert(m_visible.begin() + static_cast<std::ptrdiff_t>(row), r);
     if (!m_rowsValid) return;

@@ -145,7 +145,7 @@ struct Table::Impl
     void followMaster()
     {
         rows.invalidate();
-        if (!store.open) return;
+        if (!store.isOpen()) return;
         // The master moved without its move posting this edit first (its own post): the edit
         // stays in hand rather than being written to or dropped from the wrong master record.
         if (editingState() && !self.post()) return;
@@ -243,63 +243,47 @@ std::unique_ptr<Table> Table::createInMemory(const TableSchema& schema)
     auto table = std::make_unique<Table>();
     Impl& d = *table->d;
     TableStore& store = d.store;
-    if (!DbfHeader::forSchema(schema, store.header, true)) store.header = DbfHeader{};
-    store.inMemory = true;
-    store.codePage = std::make_unique<CodePage>("utf-8");
-    store.codec = std::make_unique<RecordCodec>(store.header, *store.codePage);
-    store.open = !store.header.fields.empty();
-    d.state = store.open ? TableState::Browse : TableState::Inactive;
-    if (store.open) {
-        store.defineTags(schema.tags);
-        d.rows.activeTag = store.tagSet.empty() ? -1 : 0;
-        d.rows.tagName = store.tagSet.empty() ? std::string() : store.tagSet.defs()[0].name;
+    store.openInMemory(schema);
+    d.state = store.isOpen() ? TableState::Browse : TableState::Inactive;
+    if (store.isOpen()) {
+        d.rows.activeTag = store.tags().empty() ? -1 : 0;
+        d.rows.tagName = store.tags().empty() ? std::string() : store.tags().defs()[0].name;
     }
     return table;
 }
 
 Result Table::setFileName(const std::string& dbfPath)
 {
-    if (d->store.open) return {ErrorCode::InvalidParam, "close the table before pointing it at another file"};
-    d->store.path = dbfPath;
-    return {};
+    return d->store.setFilePath(dbfPath);
 }
 
 const std::string& Table::fileName() const
 {
-    return d->store.path;
+    return d->store.filePath();
 }
 
 void Table::setTagDefinitions(std::vector<TagDef> tags)
 {
-    d->store.tagDefs = std::move(tags);
-    d->store.tagDefsGiven = true;
+    d->store.setTagDefinitions(std::move(tags));
 }
 
 Result Table::open(OpenMode mode)
 {
-    if (d->store.open) return {};
-    if (d->store.inMemory) return {};
-    if (d->store.path.empty()) return {ErrorCode::NoSuchTable, "no file name set"};
-    if (Result r = d->store.load(mode); !r) {
-        d->store.closeFiles();
-        d->store.clearRecords();
-        d->store.header = DbfHeader{};
-        return r;
-    }
-    d->store.open = true;
+    if (d->store.isOpen()) return {};
+    if (d->store.isInMemory()) return {};
+    if (Result r = d->store.openFiles(mode); !r) return r;
     d->state = TableState::Browse;
-    d->store.readMdxOrders();
-    d->rows.activeTag = d->store.tagSet.empty() ? -1 : 0;
+    d->rows.activeTag = d->store.tags().empty() ? -1 : 0;
     if (d->rows.chosenTag) {
         if (d->rows.chosenTag->empty())
             d->rows.activeTag = -1;
-        else if (const int chosen = d->store.tagSet.find(*d->rows.chosenTag); chosen >= 0)
+        else if (const int chosen = d->store.tags().find(*d->rows.chosenTag); chosen >= 0)
             d->rows.activeTag = chosen;
     }
     d->rows.tagName =
-        d->rows.activeTag < 0 ? std::string() : d->store.tagSet.defs()[size_t(d->rows.activeTag)].name;
+        d->rows.activeTag < 0 ? std::string() : d->store.tags().defs()[size_t(d->rows.activeTag)].name;
     Filter parsed;
-    if (!d->rows.filterText.empty() && Filter::parse(d->rows.filterText, d->store.header.fields, parsed))
+    if (!d->rows.filterText.empty() && Filter::parse(d->rows.filterText, d->store.dbfHeader().fields, parsed))
         d->rows.filter = std::move(parsed);
     else
         d->rows.filter = Filter();
@@ -310,7 +294,7 @@ Result Table::open(OpenMode mode)
 
 Result Table::close()
 {
-    if (!d->store.open || d->store.inMemory) return {};
+    if (!d->store.isOpen() || d->store.isInMemory()) return {};
     const bool writable = d->store.requireWritable().isOk();
     if (writable) {
         if (Result r = d->leaveRecord(); !r) return r;
@@ -320,19 +304,8 @@ Result Table::close()
         d->store.discardPending();
     }
     d->fire(TableEvent::BeforeClose);
-    Result result = d->store.commit();
-    d->store.batch = false;
-    if (writable && result && (!d->store.mdxCurrent || d->store.tagSet.mdxFailed()) &&
-        !d->store.tagSet.empty())
-        result = d->store.writeMdxNow();
-    d->store.closeFiles();
-    d->store.open = false;
-    d->store.exclusive = false;
-    d->store.readOnly = false;
-    d->store.broken = false;
+    Result result = d->store.closeFiles(writable);
     d->state = TableState::Inactive;
-    d->store.clearRecords();
-    d->store.tagSet.clear();
     d->placeAt(NoRecord, true, true);
     d->rows.invalidate();
     d->fire(TableEvent::AfterClose);
@@ -341,22 +314,22 @@ Result Table::close()
 
 bool Table::isOpen() const
 {
-    return d->store.open;
+    return d->store.isOpen();
 }
 
 bool Table::isExclusive() const
 {
-    return d->store.open && d->store.exclusive;
+    return d->store.isOpen() && d->store.isExclusive();
 }
 
 bool Table::isReadOnly() const
 {
-    return d->store.open && d->store.readOnly;
+    return d->store.isOpen() && d->store.isReadOnly();
 }
 
 bool Table::isInMemory() const
 {
-    return d->store.inMemory;
+    return d->store.isInMemory();
 }
 
 TableState Table::state() const
@@ -368,7 +341,7 @@ TableState Table::state() const
 
 const std::vector<FieldDef>& Table::fields() const
 {
-    return d->store.header.fields;
+    return d->store.dbfHeader().fields;
 }
 
 int Table::fieldIndex(std::string_view name) const
@@ -378,29 +351,29 @@ int Table::fieldIndex(std::string_view name) const
 
 std::vector<TagDef> Table::tags() const
 {
-    return d->store.open ? d->store.tagSet.defs() : d->store.tagDefs;
+    return d->store.tagDefinitions();
 }
 
 uint8_t Table::versionByte() const
 {
-    return d->store.header.version;
+    return d->store.dbfHeader().version;
 }
 
 uint8_t Table::languageDriver() const
 {
-    return d->store.header.languageDriver;
+    return d->store.dbfHeader().languageDriver;
 }
 
 std::string Table::codePageName() const
 {
-    return d->store.codePage ? d->store.codePage->name() : std::string();
+    return d->store.textCodePage() ? d->store.textCodePage()->name() : std::string();
 }
 
 // ---- order and search ---------------------------------------------------------------------------
 
 Result Table::setTag(std::string_view name)
 {
-    if (!d->store.open) {
+    if (!d->store.isOpen()) {
         // Chosen before opening, as the data module does for the book tables.
         d->rows.chosenTag = std::string(name);
         d->rows.tagName = std::string(name);
@@ -408,11 +381,12 @@ Result Table::setTag(std::string_view name)
     }
     int tag = -1;
     if (!name.empty()) {
-        tag = d->store.tagSet.find(name);
-        if (tag < 0) return {ErrorCode::NoSuchIndex, "no tag " + std::string(name) + " in " + d->store.path};
+        tag = d->store.tags().find(name);
+        if (tag < 0)
+            return {ErrorCode::NoSuchIndex, "no tag " + std::string(name) + " in " + d->store.filePath()};
     }
     if (Result r = d->leaveRecord(); !r) return r;
-    d->rows.chosenTag = d->rows.tagName = tag < 0 ? std::string() : d->store.tagSet.defs()[size_t(tag)].name;
+    d->rows.chosenTag = d->rows.tagName = tag < 0 ? std::string() : d->store.tags().defs()[size_t(tag)].name;
     d->rows.activeTag = tag;
     d->reset();
     return {};
@@ -433,9 +407,9 @@ Result Table::findKey(std::string_view value, bool& found)
 {
     found = false;
     if (Result r = d->store.requireOpen(); !r) return r;
-    if (d->rows.activeTag < 0) return {ErrorCode::NoSuchIndex, "no tag is active on " + d->store.path};
+    if (d->rows.activeTag < 0) return {ErrorCode::NoSuchIndex, "no tag is active on " + d->store.filePath()};
     if (Result r = d->leaveRecord(); !r) return r;
-    const Index& index = d->store.tagSet.index(d->rows.activeTag);
+    const Index& index = d->store.tags().index(d->rows.activeTag);
     for (size_t pos = index.lowerBound(value); pos < index.size() && index.keyEquals(pos, value); ++pos) {
         const RecNo r = index.order()[pos];
         if (d->rows.isVisible(r)) {
@@ -450,8 +424,8 @@ Result Table::findKey(std::string_view value, bool& found)
 
 bool Table::findNearest(std::string_view value)
 {
-    if (!d->store.open || d->rows.activeTag < 0 || !d->leaveRecord()) return false;
-    const Index& index = d->store.tagSet.index(d->rows.activeTag);
+    if (!d->store.isOpen() || d->rows.activeTag < 0 || !d->leaveRecord()) return false;
+    const Index& index = d->store.tags().index(d->rows.activeTag);
     for (size_t pos = index.lowerBound(value); pos < index.size(); ++pos) {
         const RecNo r = index.order()[pos];
         if (d->rows.isVisible(r)) {
@@ -536,7 +510,7 @@ bool Table::isEmpty() const
 
 RecNo Table::recNo() const
 {
-    return d->store.open ? d->cur : NoRecord;
+    return d->store.isOpen() ? d->cur : NoRecord;
 }
 
 Result Table::gotoRecord(RecNo recno)
@@ -557,7 +531,7 @@ int64_t Table::recordCount() const
 
 int64_t Table::physicalCount() const
 {
-    return d->store.open ? d->store.count() : 0;
+    return d->store.isOpen() ? d->store.count() : 0;
 }
 
 RecNo Table::recordAt(int64_t row) const
@@ -591,7 +565,7 @@ Result Table::insert()
     if (d->rows.master) {
         // A new detail record belongs to the master's current record.
         if (const auto value = d->rows.linkValue())
-            d->store.codec->setText(d->buffer, fieldIndex(d->rows.masterField), *value);
+            d->store.recordCodec().setText(d->buffer, fieldIndex(d->rows.masterField), *value);
     }
     d->fire(TableEvent::AfterInsert);
     return {};
@@ -624,41 +598,28 @@ Result Table::post()
     if (was == TableState::Insert && d->store.count() == 0xFFFFFFFEu)
         return {ErrorCode::InvalidParam, "table is full"};
     if (!d->store.memosFit(d->bufferMemos))
-        return {ErrorCode::InvalidParam, d->store.path + ": the memo file is full"};
+        return {ErrorCode::InvalidParam, d->store.filePath() + ": the memo file is full"};
 
-    d->store.beginChanges();
-    d->store.placeMemos(d->buffer, d->bufferMemos);
-    RecNo recno;
-    bool keepsRows = false;
-    if (was == TableState::Insert) {
-        d->store.appendRecord(d->buffer);
-        recno = d->store.count();
-        d->store.tagSet.inserted(recno);
-    } else {
-        recno = d->editing;
-        d->store.rememberBefore(recno, d->editedFrom);
-        // Only the orders whose key fields the edit changed move the record; an edit that keeps the
-        // active order's key and the record visible keeps every row where it was.
-        const std::vector<int> moved = d->store.tagSet.tagsChangedBy(d->store.record(recno), d->buffer);
-        keepsRows = oldRow >= 0 && std::find(moved.begin(), moved.end(), d->rows.activeTag) == moved.end();
-        d->store.tagSet.erasing(recno, moved);
-        d->store.replaceRecord(recno, d->buffer);
-        d->store.tagSet.inserted(recno, moved);
-        keepsRows = keepsRows && d->rows.isVisible(recno);
+    RecNo recno = d->editing;
+    std::vector<int> moved;
+    Result stored = was == TableState::Insert
+                        ? d->store.appendRecord(d->buffer, d->bufferMemos, recno)
+                        : d->store.changeRecord(recno, d->buffer, d->bufferMemos, d->editedFrom, moved);
+    if (!stored) {
+        // Nothing was stored: the user still has the record in hand and may retry or cancel.
+        d->state = was;
+        d->buffer = savedBuffer;
+        d->bufferMemos = savedMemos;
+        return stored;
     }
-    if (!d->store.batch) {
-        if (Result r = d->store.commit(); !r) {
-            // Nothing was stored: the user still has the record in hand and may retry or cancel.
-            d->state = was;
-            d->buffer = savedBuffer;
-            d->bufferMemos = savedMemos;
-            return r;
-        }
-    }
+    // Only the orders whose key fields the edit changed move the record; an edit that keeps the
+    // active order's key and the record visible keeps every row where it was.
+    const bool keepsRows = was == TableState::Edit && oldRow >= 0 &&
+                           std::find(moved.begin(), moved.end(), d->rows.activeTag) == moved.end() &&
+                           d->rows.isVisible(recno);
     d->state = TableState::Browse;
     d->editing = NoRecord;
     d->placeAt(recno, false, false);
-    d->store.mdxCurrent = false;
     if (keepsRows) {
         d->fire(TableEvent::RecordChanged);
     } else if (was == TableState::Edit && oldRow >= 0) {
@@ -706,13 +667,7 @@ Result Table::remove()
     const RecNo recno = d->cur;
     if (d->store.deletedAt(recno)) return {};
     const int64_t oldRow = d->rows.rowOf(recno);
-    d->store.beginChanges();
-    d->store.rememberBefore(recno);
-    d->store.setDeleted(recno, true);
-    if (!d->store.batch) {
-        if (Result r = d->store.commit(); !r) return r;
-    }
-    d->store.mdxCurrent = false;
+    if (Result r = d->store.markDeleted(recno, true); !r) return r;
     d->rows.invalidate();
     if (d->rows.showDeleted) {
         d->fire(TableEvent::RecordChanged);
@@ -728,7 +683,7 @@ Result Table::remove()
 Result Table::refresh()
 {
     if (Result r = d->store.requireOpen(); !r) return r;
-    if (d->store.inMemory) return {};
+    if (d->store.isInMemory()) return {};
     if (Result r = d->leaveRecord(); !r) return r;
     if (Result r = d->store.commit(); !r) return r;
     // Another program may have changed the file: take it as it is now.
@@ -748,19 +703,15 @@ Result Table::refresh()
 Result Table::beginBatch()
 {
     if (Result r = d->store.requireChangeable(); !r) return r;
-    if (d->store.batch) return {ErrorCode::InvalidParam, "a batch is already open"};
-    d->store.beginChanges();
-    d->store.batch = true;
-    return {};
+    return d->store.beginBatch();
 }
 
 Result Table::commitBatch()
 {
     if (Result r = d->store.requireOpen(); !r) return r;
-    if (!d->store.batch) return {};
+    if (!d->store.inBatch()) return {};
     if (Result r = d->leaveRecord(); !r) return r;
-    d->store.batch = false;
-    Result r = d->store.commit();
+    Result r = d->store.commitBatch();
     if (!r) {
         d->keepPosition(0);
         d->fire(TableEvent::LayoutChanged);
@@ -771,13 +722,12 @@ Result Table::commitBatch()
 Result Table::rollbackBatch()
 {
     if (Result r = d->store.requireOpen(); !r) return r;
-    if (!d->store.batch) return {};
+    if (!d->store.inBatch()) return {};
     d->state = TableState::Browse;
     d->bufferMemos.clear();
     d->editing = NoRecord;
-    d->store.batch = false;
     const int64_t oldRow = d->rows.rowOf(d->cur);
-    d->store.discardPending();
+    d->store.rollbackBatch();
     d->keepPosition(oldRow);
     d->fire(TableEvent::LayoutChanged);
     d->scrolled();
@@ -789,13 +739,12 @@ Result Table::stageCommit(const std::string& superJournal, bool& changed)
     changed = false;
     if (Result r = d->store.requireChangeable(); !r) return r;
     if (Result r = d->leaveRecord(); !r) return r;
+    d->store.leaveBatch();
     if (!d->store.hasPendingChanges()) {
-        d->store.pending = PendingChanges{};
-        d->store.batch = false;
+        d->store.dropEmptyChanges();
         return {};
     }
     changed = true;
-    d->store.batch = false;
     Result r = d->store.stage(superJournal);
     if (!r) {
         d->keepPosition(0);
@@ -806,7 +755,7 @@ Result Table::stageCommit(const std::string& superJournal, bool& changed)
 
 FileSystem& Table::fileSystem() const
 {
-    return *d->store.fs;
+    return d->store.fileSystem();
 }
 
 Result Table::applyStaged()
@@ -834,13 +783,13 @@ std::string Table::text(std::string_view field) const
     const int f = fieldIndex(field);
     const std::string_view rec = d->currentBytes();
     if (f < 0 || rec.empty()) return {};
-    if (d->store.header.fields[size_t(f)].type == FieldType::Memo) {
-        std::string text = d->store.codePage->toUtf8(memo(field));
+    if (d->store.dbfHeader().fields[size_t(f)].type == FieldType::Memo) {
+        std::string text = d->store.textCodePage()->toUtf8(memo(field));
         while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
             text.pop_back();
         return text;
     }
-    return d->store.codec->text(rec, f);
+    return d->store.recordCodec().text(rec, f);
 }
 
 int64_t Table::integer(std::string_view field) const
@@ -853,7 +802,7 @@ std::optional<bool> Table::logical(std::string_view field) const
     const int f = fieldIndex(field);
     const std::string_view rec = d->currentBytes();
     if (f < 0 || rec.empty()) return std::nullopt;
-    return d->store.codec->logical(rec, f);
+    return d->store.recordCodec().logical(rec, f);
 }
 
 std::string Table::memo(std::string_view field) const
@@ -868,7 +817,7 @@ Result Table::readMemo(std::string_view field, std::string& bytes) const
     bytes.clear();
     const int f = fieldIndex(field);
     if (f < 0) return {ErrorCode::NoSuchField, "no field " + std::string(field)};
-    if (d->store.header.fields[size_t(f)].type != FieldType::Memo)
+    if (d->store.dbfHeader().fields[size_t(f)].type != FieldType::Memo)
         return {ErrorCode::InvalidParam, "field " + std::string(field) + " is not a memo"};
     const std::string_view rec = d->currentBytes();
     if (rec.empty()) return {ErrorCode::NoCurrRec, "no current record"};
@@ -887,8 +836,8 @@ bool Table::isBlank(std::string_view field) const
     const int f = fieldIndex(field);
     const std::string_view rec = d->currentBytes();
     if (f < 0 || rec.empty()) return true;
-    if (d->store.header.fields[size_t(f)].type == FieldType::Memo) return memo(field).empty();
-    return d->store.codec->isBlank(rec, f);
+    if (d->store.dbfHeader().fields[size_t(f)].type == FieldType::Memo) return memo(field).empty();
+    return d->store.recordCodec().isBlank(rec, f);
 }
 
 namespace {
@@ -908,24 +857,24 @@ Result Table::setText(std::string_view field, std::string_view value)
 {
     int f = -1;
     if (Result r = fieldForWrite(*this, field, d->editingState(), f); !r) return r;
-    if (d->store.header.fields[size_t(f)].type == FieldType::Memo) {
+    if (d->store.dbfHeader().fields[size_t(f)].type == FieldType::Memo) {
         TextFit fit;
-        const std::string bytes = d->store.codePage->fromUtf8(value, value.size() * 4 + 4, &fit);
+        const std::string bytes = d->store.textCodePage()->fromUtf8(value, value.size() * 4 + 4, &fit);
         if (Result r = setMemo(field, bytes); !r) return r;
-        return RecordCodec::fitResult(fit, d->store.header.fields[size_t(f)].name);
+        return RecordCodec::fitResult(fit, d->store.dbfHeader().fields[size_t(f)].name);
     }
-    return d->store.codec->setText(d->buffer, f, value);
+    return d->store.recordCodec().setText(d->buffer, f, value);
 }
 
 TextFit Table::textFit(std::string_view field, std::string_view value) const
 {
     TextFit fit;
     const int f = fieldIndex(field);
-    if (f < 0 || !d->store.codePage) return fit;
-    const FieldDef& def = d->store.header.fields[size_t(f)];
+    if (f < 0 || !d->store.textCodePage()) return fit;
+    const FieldDef& def = d->store.dbfHeader().fields[size_t(f)];
     if (def.type == FieldType::Character || def.type == FieldType::Memo)
-        d->store.codePage->fromUtf8(value, def.type == FieldType::Memo ? value.size() * 4 + 4 : def.length,
-                                    &fit);
+        d->store.textCodePage()->fromUtf8(
+            value, def.type == FieldType::Memo ? value.size() * 4 + 4 : def.length, &fit);
     return fit;
 }
 
@@ -938,19 +887,19 @@ Result Table::setLogical(std::string_view field, std::optional<bool> value)
 {
     int f = -1;
     if (Result r = fieldForWrite(*this, field, d->editingState(), f); !r) return r;
-    if (d->store.header.fields[size_t(f)].type != FieldType::Logical)
+    if (d->store.dbfHeader().fields[size_t(f)].type != FieldType::Logical)
         return {ErrorCode::InvalidParam, "field " + std::string(field) + " is not logical"};
-    return d->store.codec->setText(d->buffer, f, value ? (*value ? "T" : "F") : "");
+    return d->store.recordCodec().setText(d->buffer, f, value ? (*value ? "T" : "F") : "");
 }
 
 Result Table::setMemo(std::string_view field, std::string_view bytes)
 {
     int f = -1;
     if (Result r = fieldForWrite(*this, field, d->editingState(), f); !r) return r;
-    if (d->store.header.fields[size_t(f)].type != FieldType::Memo)
+    if (d->store.dbfHeader().fields[size_t(f)].type != FieldType::Memo)
         return {ErrorCode::InvalidParam, "field " + std::string(field) + " is not a memo"};
-    if (!d->store.inMemory && !d->store.memo)
-        return {ErrorCode::Corrupt, d->store.path + ": memo file missing"};
+    if (!d->store.isInMemory() && !d->store.hasMemoFile())
+        return {ErrorCode::Corrupt, d->store.filePath() + ": memo file missing"};
     if (bytes.size() > MemoFile::MaxLength)
         return {ErrorCode::InvalidParam, "a memo holds at most 4 GiB; " + std::string(field) + " is longer"};
     d->bufferMemos[f] = std::string(bytes);
@@ -961,24 +910,25 @@ Result Table::clearField(std::string_view field)
 {
     int f = -1;
     if (Result r = fieldForWrite(*this, field, d->editingState(), f); !r) return r;
-    if (d->store.header.fields[size_t(f)].type == FieldType::Memo) return setMemo(field, {});
-    return d->store.codec->setText(d->buffer, f, "");
+    if (d->store.dbfHeader().fields[size_t(f)].type == FieldType::Memo) return setMemo(field, {});
+    return d->store.recordCodec().setText(d->buffer, f, "");
 }
 
 std::string Table::textAt(RecNo recno, int fieldIndex) const
 {
-    if (!d->store.validRecord(recno) || fieldIndex < 0 || size_t(fieldIndex) >= d->store.header.fields.size())
+    if (!d->store.validRecord(recno) || fieldIndex < 0 ||
+        size_t(fieldIndex) >= d->store.dbfHeader().fields.size())
         return {};
-    if (d->store.header.fields[size_t(fieldIndex)].type == FieldType::Memo)
-        return d->store.codePage->toUtf8(memoAt(recno, fieldIndex));
-    return d->store.codec->text(d->store.record(recno), fieldIndex);
+    if (d->store.dbfHeader().fields[size_t(fieldIndex)].type == FieldType::Memo)
+        return d->store.textCodePage()->toUtf8(memoAt(recno, fieldIndex));
+    return d->store.recordCodec().text(d->store.record(recno), fieldIndex);
 }
 
 std::string Table::memoAt(RecNo recno, int fieldIndex) const
 {
     if (!d->store.validRecord(recno) || fieldIndex < 0 ||
-        size_t(fieldIndex) >= d->store.header.fields.size() ||
-        d->store.header.fields[size_t(fieldIndex)].type != FieldType::Memo)
+        size_t(fieldIndex) >= d->store.dbfHeader().fields.size() ||
+        d->store.dbfHeader().fields[size_t(fieldIndex)].type != FieldType::Memo)
         return {};
     return d->store.memoOf(d->store.record(recno), fieldIndex);
 }
@@ -987,8 +937,8 @@ Result Table::readMemoAt(RecNo recno, int fieldIndex, std::string& bytes) const
 {
     bytes.clear();
     if (!d->store.validRecord(recno)) return {ErrorCode::NoCurrRec, "no record " + std::to_string(recno)};
-    if (fieldIndex < 0 || size_t(fieldIndex) >= d->store.header.fields.size() ||
-        d->store.header.fields[size_t(fieldIndex)].type != FieldType::Memo)
+    if (fieldIndex < 0 || size_t(fieldIndex) >= d->store.dbfHeader().fields.size() ||
+        d->store.dbfHeader().fields[size_t(fieldIndex)].type != FieldType::Memo)
         return {ErrorCode::InvalidParam, "not a memo field"};
     return d->store.readMemoOf(d->store.record(recno), fieldIndex, bytes);
 }
@@ -1000,10 +950,11 @@ bool Table::isDeletedAt(RecNo recno) const
 
 std::string_view Table::storedAt(RecNo recno, int fieldIndex) const
 {
-    if (!d->store.validRecord(recno) || fieldIndex < 0 || size_t(fieldIndex) >= d->store.header.fields.size())
+    if (!d->store.validRecord(recno) || fieldIndex < 0 ||
+        size_t(fieldIndex) >= d->store.dbfHeader().fields.size())
         return {};
-    return d->store.record(recno).substr(d->store.header.offsets[size_t(fieldIndex)],
-                                         d->store.header.fields[size_t(fieldIndex)].length);
+    return d->store.record(recno).substr(d->store.dbfHeader().offsets[size_t(fieldIndex)],
+                                         d->store.dbfHeader().fields[size_t(fieldIndex)].length);
 }
 
 // ---- filter ---------------------------------------------------------------------------------------
@@ -1011,13 +962,13 @@ std::string_view Table::storedAt(RecNo recno, int fieldIndex) const
 Result Table::setFilter(std::string_view expression)
 {
     Filter parsed;
-    if (d->store.open) {
-        if (Result r = Filter::parse(expression, d->store.header.fields, parsed); !r) return r;
+    if (d->store.isOpen()) {
+        if (Result r = Filter::parse(expression, d->store.dbfHeader().fields, parsed); !r) return r;
         if (Result r = d->leaveRecord(); !r) return r;
     }
     d->rows.filter = std::move(parsed);
     d->rows.filterText = std::string(expression);
-    if (d->store.open && d->rows.filtered) {
+    if (d->store.isOpen() && d->rows.filtered) {
         d->reset();
     }
     return {};
@@ -1031,11 +982,11 @@ const std::string& Table::filter() const
 Result Table::setFiltered(bool on)
 {
     if (d->rows.filtered == on) return {};
-    if (d->store.open) {
+    if (d->store.isOpen()) {
         if (Result r = d->leaveRecord(); !r) return r;
     }
     d->rows.filtered = on;
-    if (d->store.open) {
+    if (d->store.isOpen()) {
         d->reset();
     }
     return {};
@@ -1050,7 +1001,7 @@ void Table::setFilterCaseInsensitive(bool on)
 {
     if (d->rows.caseInsensitive == on) return;
     d->rows.caseInsensitive = on;
-    if (d->store.open && d->rows.filtered) {
+    if (d->store.isOpen() && d->rows.filtered) {
         d->reset();
     }
 }
@@ -1065,7 +1016,7 @@ bool Table::filterCaseInsensitive() const
 Result Table::setMaster(Table* master, std::string_view field)
 {
     if (master == this) return {ErrorCode::InvalidParam, "a table cannot be its own master"};
-    if (master && d->store.open && fieldIndex(field) < 0)
+    if (master && d->store.isOpen() && fieldIndex(field) < 0)
         return {ErrorCode::NoSuchField, "no link field " + std::string(field)};
     if (master && master->isOpen() && master->fieldIndex(field) < 0)
         return {ErrorCode::NoSuchField, "master has no field " + std::string(field)};
@@ -1117,9 +1068,9 @@ void Table::removeHook(HookId id)
 void Table::setShowDeleted(bool on)
 {
     if (d->rows.showDeleted == on) return;
-    const int64_t oldRow = d->store.open ? d->rows.rowOf(d->cur) : 0;
+    const int64_t oldRow = d->store.isOpen() ? d->rows.rowOf(d->cur) : 0;
     d->rows.showDeleted = on;
-    if (d->store.open) {
+    if (d->store.isOpen()) {
         d->rows.invalidate();
         d->keepPosition(oldRow);
         d->fire(TableEvent::LayoutChanged);
@@ -1144,13 +1095,7 @@ Result Table::undelete()
     if (!d->store.deletedAt(d->cur))
         return {ErrorCode::NotDeleted, "record " + std::to_string(d->cur) + " is not deleted"};
     if (Result r = d->leaveRecord(); !r) return r;
-    d->store.beginChanges();
-    d->store.rememberBefore(d->cur);
-    d->store.setDeleted(d->cur, false);
-    if (!d->store.batch) {
-        if (Result r = d->store.commit(); !r) return r;
-    }
-    d->store.mdxCurrent = false;
+    if (Result r = d->store.markDeleted(d->cur, false); !r) return r;
     d->rows.invalidate();
     d->fire(TableEvent::RecordChanged);
     return {};
@@ -1177,23 +1122,23 @@ Result Table::pack()
                                      "; the table is not packed, so nothing of it is lost"};
         return {};
     };
-    if (d->store.inMemory) {
+    if (d->store.isInMemory()) {
         // Re-added one by one so the memos are renumbered along with the records.
         std::vector<std::string> memos;
         for (size_t i = 0; i < keptRecords.size(); ++i) {
-            for (size_t f = 0; f < d->store.header.fields.size(); ++f) {
-                if (d->store.header.fields[f].type != FieldType::Memo) continue;
+            for (size_t f = 0; f < d->store.dbfHeader().fields.size(); ++f) {
+                if (d->store.dbfHeader().fields[f].type != FieldType::Memo) continue;
                 memos.emplace_back();
                 if (Result r = memoOf(i, int(f), memos.back()); !r) return r;
             }
         }
         d->store.clearRecords();
-        d->store.memoryMemos.clear();
+        d->store.clearMemoryMemos();
         size_t memoIndex = 0;
         for (size_t r = 0; r * d->store.recordLength() < kept.size(); ++r) {
             d->buffer = kept.substr(r * d->store.recordLength(), d->store.recordLength());
-            for (size_t f = 0; f < d->store.header.fields.size(); ++f) {
-                if (d->store.header.fields[f].type == FieldType::Memo)
+            for (size_t f = 0; f < d->store.dbfHeader().fields.size(); ++f) {
+                if (d->store.dbfHeader().fields[f].type == FieldType::Memo)
                     d->bufferMemos[int(f)] = memos[memoIndex++];
             }
             d->store.placeMemos(d->buffer, d->bufferMemos);
@@ -1201,11 +1146,11 @@ Result Table::pack()
         }
     } else {
         if (Result r = d->store.rewrite(std::move(kept), memoOf); !r) {
-            if (!d->store.open) d->state = TableState::Inactive;
+            if (!d->store.isOpen()) d->state = TableState::Inactive;
             return r;
         }
     }
-    d->store.tagSet.forget();
+    d->store.forgetOrders();
     // The records are packed for good now; an index file that cannot be written stays out of date
     // and is written again at close (or rebuilt at the next open).
     d->store.writeMdxNow();
@@ -1218,10 +1163,10 @@ Result Table::reindex()
     if (Result r = d->store.requireExclusive(); !r) return r;
     if (Result r = d->leaveRecord(); !r) return r;
     if (Result r = d->store.commit(); !r) return r;
-    d->store.tagSet.forget();
+    d->store.forgetOrders();
     if (Result r = d->store.writeMdxNow(); !r) return r;
-    for (size_t i = 0; i < d->store.tagSet.defs().size(); ++i)
-        d->store.tagSet.index(int(i));
+    for (size_t i = 0; i < d->store.tags().defs().size(); ++i)
+        d->store.tags().index(int(i));
     d->reset();
     return {};
 }
@@ -1231,16 +1176,16 @@ Result Table::empty()
     if (Result r = d->store.requireExclusive(); !r) return r;
     if (d->editingState()) cancel();
     if (Result r = d->store.commit(); !r) return r;
-    if (d->store.inMemory) {
+    if (d->store.isInMemory()) {
         d->store.clearRecords();
-        d->store.memoryMemos.clear();
+        d->store.clearMemoryMemos();
     } else {
         if (Result r = d->store.rewrite({}, nullptr); !r) {
-            if (!d->store.open) d->state = TableState::Inactive;
+            if (!d->store.isOpen()) d->state = TableState::Inactive;
             return r;
         }
     }
-    d->store.tagSet.forget();
+    d->store.forgetOrders();
     d->store.writeMdxNow(); // as in pack: out of date until close when it fails
     d->reset();
     return {};

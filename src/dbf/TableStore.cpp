@@ -1,6 +1,8 @@
 #include "TableStore.h"
 
+#include "DecimalNumber.h"
 #include "FileSetRewriter.h"
+#include "MdxEditor.h"
 #include "MdxFile.h"
 #include "RecordsDigest.h"
 #include "TablePaths.h"
@@ -31,13 +33,6 @@ TableStore::TableStore(FileSystem* f) : fs(f ? f : &FileSystem::native()), journ
 bool TableStore::deletedAt(RecNo r) const
 {
     return validRecord(r) && record(r)[0] == DeletedMark;
-}
-
-void TableStore::setDeleted(RecNo r, bool deleted)
-{
-    std::string bytes(record(r));
-    bytes[0] = deleted ? DeletedMark : LiveMark;
-    replaceRecord(r, bytes);
 }
 
 void TableStore::appendRecord(std::string_view bytes)
@@ -188,7 +183,7 @@ void TableStore::readMdxOrders()
         }
     }
     defineTags(std::move(defs));
-    mdxCurrent = false;
+    m_mdxCurrent = false;
     if (!read) return;
     uint64_t size = 0;
     int64_t mtime = 0;
@@ -196,13 +191,18 @@ void TableStore::readMdxOrders()
     uint64_t mdxSize = 0;
     int64_t mdxMtime = 0;
     if (!fs->stat(mdx, mdxSize, mdxMtime)) return;
-    if (stamp.holdsFor(size, mtime, count(), mdxMtime, [this] { return digest(); }))
-        mdxCurrent = tagSet.attachMdx(*fs, mdx, stamp, tags);
+    if (stamp.holdsFor(size, mtime, count(), mdxMtime, [this] { return digest(); })) {
+        m_mdxCurrent = tagSet.attachMdx(*fs, mdx, stamp, tags);
+        m_mdxPath = mdx;
+        m_mdxTags = std::move(tags);
+        m_mdxStamp = stamp;
+    }
 }
 
 Result TableStore::writeMdxNow()
 {
     if (inMemory || tagSet.empty()) return {};
+    m_mdxCurrent = false; // until the new file is in place
     if (!header.productionMdx) {
         // Other tools look for the production index only when the header says there is one.
         beginChanges();
@@ -227,11 +227,90 @@ Result TableStore::writeMdxNow()
     stamp.dbfSize = size;
     stamp.recordCount = count();
     stamp.recordsHash = digest();
+    const std::string mdxPath = tableBase(path) + ".mdx";
     Result r = writeMdx(
-        *fs, tableBase(path) + ".mdx", tags,
-        [this](size_t tag, RecNo recno) { return tagSet.rawKey(tag, recno); }, stamp);
-    mdxCurrent = r.isOk();
+        *fs, mdxPath, tags, [this](size_t tag, RecNo recno) { return tagSet.rawKey(tag, recno); }, stamp);
+    m_mdxCurrent = r.isOk();
+    if (m_mdxCurrent) {
+        m_mdxPath = mdxPath;
+        m_mdxTags = tags;
+        for (MdxTag& tag : m_mdxTags)
+            tag.order = {}; // only the definitions are needed to attach the file again
+        m_mdxStamp = stamp;
+    }
     return r;
+}
+
+// The committed changes in the .mdx's trees: for every tag, the old key of each changed record
+// out and its new one in, and the appended records' keys in; then the new stamp. Any failure
+// leaves the file stale (its stamp no longer matches the table), and close rewrites it whole.
+void TableStore::followMdx(const PendingChanges& changes)
+{
+    if (!m_mdxCurrent) return;
+    m_mdxCurrent = false;
+    if (!m_dbfAsKnown) return; // someone else wrote the table: this cursor's view of it is not the file's
+    if (!updateMdx(changes)) return;
+    m_mdxCurrent = true;
+    tagSet.attachMdx(*fs, m_mdxPath, m_mdxStamp, m_mdxTags);
+}
+
+// A numeric tag orders a blank field below every number, but the file stores it as zero, so a
+// tag holding blanks keeps them in front of the negative numbers and zeros, out of the file's key
+// order. Keys above zero find their place in such a tree all the same; a blank, zero or negative
+// key is left to the whole rewrite, which writes the tag's own order.
+Result TableStore::placeableInPlace(size_t tag, std::string_view rec) const
+{
+    if (tagSet.kindOf(tag) != KeyKind::Number) return {};
+    const std::string text = tagSet.fileKeyText(tag, rec);
+    const DecimalNumber number = DecimalNumber::parse(text);
+    if (number.isBlank() || number.isZero() || number.isNegative())
+        return {ErrorCode::InvalidParam, "a numeric key of zero or below is not changed in place"};
+    return {};
+}
+
+Result TableStore::updateMdx(const PendingChanges& changes)
+{
+    // A change of many records (a bulk run, an import) costs less as one rewrite at close than as
+    // key after key in place.
+    const size_t changed = changes.before.size() + (count() - changes.oldCount);
+    if (changed > MaxInPlaceRecords + count() / 50)
+        return {ErrorCode::InvalidParam, "too many records changed to follow them in the index file"};
+    MdxEditor editor(*fs, m_mdxPath);
+    MdxStamp onDisk;
+    if (Result r = editor.open(onDisk); !r) return r;
+    if (onDisk.dbfSize != m_mdxStamp.dbfSize || onDisk.dbfMtimeNs != m_mdxStamp.dbfMtimeNs ||
+        onDisk.recordCount != m_mdxStamp.recordCount || onDisk.recordsHash != m_mdxStamp.recordsHash)
+        return {ErrorCode::Corrupt, m_mdxPath + " was written by another cursor"};
+    for (size_t t = 0; t < tagSet.defs().size(); ++t) {
+        const int fileTag = editor.findTag(tagSet.defs()[t]);
+        if (fileTag < 0) return {ErrorCode::Corrupt, m_mdxPath + " lacks tag " + tagSet.defs()[t].name};
+        const int keyLength = editor.keyLength(fileTag);
+        const auto order = [this, t](std::string_view a, std::string_view b) {
+            return tagSet.compareFileKeys(t, a, b);
+        };
+        for (const auto& [r, before] : changes.before) {
+            const std::string oldKey = tagSet.fileKey(t, before, keyLength);
+            const std::string newKey = tagSet.fileKey(t, record(r), keyLength);
+            if (oldKey == newKey) continue;
+            if (Result e = placeableInPlace(t, before); !e) return e;
+            if (Result e = editor.erase(fileTag, oldKey, r, order); !e) return e;
+            if (Result e = placeableInPlace(t, record(r)); !e) return e;
+            if (Result e = editor.insert(fileTag, newKey, r, order); !e) return e;
+        }
+        for (RecNo r = changes.oldCount + 1; r <= count(); ++r) {
+            if (Result e = placeableInPlace(t, record(r)); !e) return e;
+            if (Result e = editor.insert(fileTag, tagSet.fileKey(t, record(r), keyLength), r, order); !e)
+                return e;
+        }
+    }
+    MdxStamp stamp;
+    stamp.dbfSize = knownDbfSize;
+    stamp.dbfMtimeNs = knownDbfMtime;
+    stamp.recordCount = count();
+    stamp.recordsHash = digest();
+    if (Result r = editor.flush(stamp); !r) return r;
+    m_mdxStamp = stamp;
+    return {};
 }
 
 // ---- changes --------------------------------------------------------------------------------------
@@ -266,6 +345,69 @@ void TableStore::rememberDbfStamp()
         knownDbfSize = 0, knownDbfMtime = 0;
 }
 
+Result TableStore::commitUnlessBatch()
+{
+    return m_batch ? Result() : commit();
+}
+
+Result TableStore::appendRecord(std::string& buffer, std::map<int, std::string>& memos, RecNo& recno)
+{
+    beginChanges();
+    placeMemos(buffer, memos);
+    appendRecord(buffer);
+    recno = count();
+    tagSet.inserted(recno);
+    return commitUnlessBatch();
+}
+
+Result TableStore::changeRecord(RecNo r, std::string& buffer, std::map<int, std::string>& memos,
+                                std::string_view editedFrom, std::vector<int>& moved)
+{
+    beginChanges();
+    placeMemos(buffer, memos);
+    rememberBefore(r, editedFrom);
+    moved = tagSet.tagsChangedBy(record(r), buffer);
+    tagSet.erasing(r, moved);
+    replaceRecord(r, buffer);
+    tagSet.inserted(r, moved);
+    return commitUnlessBatch();
+}
+
+Result TableStore::markDeleted(RecNo r, bool deleted)
+{
+    beginChanges();
+    rememberBefore(r);
+    std::string bytes(record(r));
+    bytes[0] = deleted ? DeletedMark : LiveMark;
+    replaceRecord(r, bytes);
+    return commitUnlessBatch();
+}
+
+Result TableStore::beginBatch()
+{
+    if (m_batch) return {ErrorCode::InvalidParam, "a batch is already open"};
+    beginChanges();
+    m_batch = true;
+    return {};
+}
+
+Result TableStore::commitBatch()
+{
+    m_batch = false;
+    return commit();
+}
+
+void TableStore::rollbackBatch()
+{
+    m_batch = false;
+    discardPending();
+}
+
+void TableStore::dropEmptyChanges()
+{
+    if (!hasPendingChanges()) pending = PendingChanges{};
+}
+
 bool TableStore::hasPendingChanges() const
 {
     return pending.active && (!pending.before.empty() || count() != pending.oldCount ||
@@ -282,6 +424,7 @@ void TableStore::restoreMemory(const PendingChanges& p, const DbfHeader& oldHead
     header = oldHeader;
     header.recordCount = p.oldCount;
     tagSet.forget();
+    if (m_mdxCurrent) tagSet.attachMdx(*fs, m_mdxPath, m_mdxStamp, m_mdxTags);
     if (reverted) reverted();
 }
 
@@ -293,6 +436,10 @@ Result TableStore::lockForCommit(FileLock kind)
         Result r = fs->lock(dbf.get(), kind, LockSlot::Commit);
         if (r) {
             m_commitLocked = true;
+            uint64_t size = 0;
+            int64_t mtime = 0;
+            m_dbfAsKnown =
+                fs->statHandle(dbf.get(), size, mtime) && size == knownDbfSize && mtime == knownDbfMtime;
             return r;
         }
         if (r.code() != ErrorCode::FileLocked || attempt >= 2000)
@@ -348,10 +495,10 @@ Result TableStore::applyStaged()
 Result TableStore::finishStaged(bool retire)
 {
     Result r = retire ? writer().retire() : Result();
+    rememberDbfStamp();
+    followMdx(m_staged.changes);
     unlockCommit();
     m_staged = Staged{};
-    mdxCurrent = false;
-    rememberDbfStamp();
     return r;
 }
 
@@ -365,7 +512,7 @@ void TableStore::abandonStaged()
     unlockCommit();
     const Staged staged = std::move(m_staged);
     m_staged = Staged{};
-    mdxCurrent = false;
+    if (staged.touched) m_mdxCurrent = false; // written and put back: the table's time stamp moved on
     restoreMemory(staged.changes, staged.beforeStamp);
 }
 
@@ -400,14 +547,16 @@ Result TableStore::commitAppend()
     bool undoFailed = false;
     Result r = lockForCommit();
     if (r) r = writer().writeAppend(p, oldHeader, header, data.view(), undoFailed);
-    unlockCommit();
-    mdxCurrent = false;
     if (!r) {
+        unlockCommit();
+        m_mdxCurrent = false;
         broken = broken || undoFailed;
         restoreMemory(p, oldHeader);
         return r;
     }
     rememberDbfStamp();
+    followMdx(p);
+    unlockCommit();
     return {};
 }
 
@@ -452,6 +601,59 @@ Result TableStore::requireExclusive() const
 }
 
 // ---- opening and rewriting ------------------------------------------------------------------------
+
+Result TableStore::setFilePath(const std::string& dbfPath)
+{
+    if (open) return {ErrorCode::InvalidParam, "close the table before pointing it at another file"};
+    path = dbfPath;
+    return {};
+}
+
+void TableStore::setTagDefinitions(std::vector<TagDef> defs)
+{
+    tagDefs = std::move(defs);
+    tagDefsGiven = true;
+}
+
+void TableStore::openInMemory(const TableSchema& schema)
+{
+    if (!DbfHeader::forSchema(schema, header, true)) header = DbfHeader{};
+    inMemory = true;
+    codePage = std::make_unique<CodePage>("utf-8");
+    codec = std::make_unique<RecordCodec>(header, *codePage);
+    open = !header.fields.empty();
+    if (open) defineTags(schema.tags);
+}
+
+Result TableStore::openFiles(OpenMode mode)
+{
+    if (path.empty()) return {ErrorCode::NoSuchTable, "no file name set"};
+    if (Result r = load(mode); !r) {
+        releaseFiles();
+        clearRecords();
+        header = DbfHeader{};
+        return r;
+    }
+    open = true;
+    readMdxOrders();
+    return {};
+}
+
+Result TableStore::closeFiles(bool writeIndex)
+{
+    Result result = commit();
+    m_batch = false;
+    if (writeIndex && result && (!m_mdxCurrent || tagSet.mdxFailed()) && !tagSet.empty())
+        result = writeMdxNow();
+    releaseFiles();
+    open = false;
+    exclusive = false;
+    readOnly = false;
+    broken = false;
+    clearRecords();
+    tagSet.clear();
+    return result;
+}
 
 Result TableStore::load(OpenMode mode)
 {
@@ -541,7 +743,7 @@ Result TableStore::load(OpenMode mode)
     return {};
 }
 
-void TableStore::closeFiles()
+void TableStore::releaseFiles()
 {
     // Another cursor may be recording a change in the shared journal right now; only a closer that
     // holds the commit lock may remove the (then empty) journal.
@@ -563,10 +765,11 @@ Result TableStore::rewrite(std::string newData, const FileSetRewriter::MemoSourc
     bool committed = false;
     Result r = rewriter.swapIn(journal, committed);
     if (!committed) return r;
+    m_mdxCurrent = false; // the index file describes the old records
     const OpenMode mode = exclusive ? OpenMode::Exclusive : OpenMode::Shared;
     const std::string keepPath = path;
     // The old files are gone under their names; take the new ones, as a reopen would.
-    closeFiles();
+    releaseFiles();
     if (!r) {
         open = false;
         return r;
@@ -574,7 +777,7 @@ Result TableStore::rewrite(std::string newData, const FileSetRewriter::MemoSourc
     path = keepPath;
     std::vector<TagDef> defs = tagSet.defs();
     if (Result l = load(mode); !l) {
-        closeFiles();
+        releaseFiles();
         open = false;
         return l;
     }
@@ -610,7 +813,7 @@ Result TableStore::reread(bool& changed, const std::function<void()>& beforeRepl
     header.recordCount = fresh.recordCount;
     m_digest = freshDigest;
     tagSet.forget();
-    mdxCurrent = false;
+    m_mdxCurrent = false;
     return {};
 }
 

@@ -209,7 +209,11 @@ KeyKind TagSet::kindOf(const TagDef& def) const
 
 std::string TagSet::rawFields(size_t tag, RecNo recno) const
 {
-    const std::string_view record = m_record(recno);
+    return rawFieldsOf(tag, m_record(recno));
+}
+
+std::string TagSet::rawFieldsOf(size_t tag, std::string_view record) const
+{
     std::string raw;
     for (const std::string& name : m_defs[tag].fields) {
         const size_t f = size_t(field(name));
@@ -235,6 +239,34 @@ std::string TagSet::key(size_t tag, RecNo recno) const
 std::string TagSet::rawKey(size_t tag, RecNo recno) const
 {
     return m_indexes[tag]->kind() == KeyKind::Number ? key(tag, recno) : rawFields(tag, recno);
+}
+
+std::string TagSet::fileKeyText(size_t tag, std::string_view record) const
+{
+    const std::string raw = rawFieldsOf(tag, record);
+    const auto first = raw.find_first_not_of(' ');
+    return first == std::string::npos ? std::string()
+                                      : raw.substr(first, raw.find_last_not_of(' ') - first + 1);
+}
+
+std::string TagSet::fileKey(size_t tag, std::string_view record, int keyLength) const
+{
+    const KeyKind kind = m_indexes[tag]->kind();
+    return mdxKey(kind, keyLength,
+                  kind == KeyKind::Number ? fileKeyText(tag, record) : rawFieldsOf(tag, record));
+}
+
+int TagSet::compareFileKeys(size_t tag, std::string_view a, std::string_view b) const
+{
+    const Index& index = *m_indexes[tag];
+    if (index.kind() == KeyKind::Number) return index.compareKeys(mdxNumberText(a), mdxNumberText(b));
+    auto text = [this](std::string_view key) {
+        std::string utf8 = m_codePage->toUtf8(key);
+        while (!utf8.empty() && utf8.back() == ' ')
+            utf8.pop_back();
+        return utf8;
+    };
+    return index.compareKeys(text(a), text(b));
 }
 
 } // namespace dbf

@@ -56,12 +56,20 @@ public:
     // Every tag with its order and key layout, for writing the .mdx, and the key bytes it stores.
     std::vector<MdxTag> forMdx() const;
     std::string rawKey(size_t tag, RecNo recno) const;
+    // The key of a record (its bytes given) as a .mdx stores it, keyLength bytes (see mdxKey).
+    std::string fileKey(size_t tag, std::string_view record, int keyLength) const;
+    // Orders two keys as a .mdx stores them the way this tag orders its records.
+    int compareFileKeys(size_t tag, std::string_view a, std::string_view b) const;
+    KeyKind kindOf(size_t tag) const { return m_indexes[tag]->kind(); }
+    // A numeric tag's key of a record (its bytes given) as decimal text, "" when blank.
+    std::string fileKeyText(size_t tag, std::string_view record) const;
 
 private:
     int field(std::string_view name) const;
     KeyKind kindOf(const TagDef& def) const;
     std::string key(size_t tag, RecNo recno) const;
     std::string rawFields(size_t tag, RecNo recno) const;
+    std::string rawFieldsOf(size_t tag, std::string_view record) const;
     bool loadFromMdx(size_t tag) const;
     void detachMdx();
 
