@@ -170,6 +170,20 @@ Result MdxEditor::allocate(uint32_t& page)
     return {};
 }
 
+Result MdxEditor::lastRecord(const Tag& tag, uint32_t page, RecNo& recno)
+{
+    for (int depth = 0;; ++depth) {
+        if (depth > MaxTreeDepth) return {ErrorCode::Corrupt, m_path + ": the index tree loops"};
+        Node node;
+        if (Result r = load(tag, page, node); !r) return r;
+        if (node.leaf) {
+            recno = node.items.empty() ? 0 : node.items.back().pointer;
+            return {};
+        }
+        page = node.last;
+    }
+}
+
 Result MdxEditor::seek(const Tag& tag, std::string_view key, RecNo recno, const KeyOrder& order, Path& path,
                        bool& found)
 {
@@ -181,30 +195,63 @@ Result MdxEditor::seek(const Tag& tag, std::string_view key, RecNo recno, const 
             return {ErrorCode::Corrupt, m_path + ": the index tree loops"};
         Node node;
         if (Result r = load(tag, page, node); !r) return r;
-        const auto at = std::partition_point(node.items.begin(), node.items.end(),
-                                             [&](const Item& item) { return order(item.key, key) < 0; });
-        const auto slot = static_cast<size_t>(at - node.items.begin());
-        path.push_back({page, slot});
-        if (node.leaf) break;
-        page = node.child(slot);
+        const auto begin = node.items.begin();
+        if (node.leaf) {
+            const auto at = std::partition_point(begin, node.items.end(), [&](const Item& item) {
+                const int c = order(item.key, key);
+                return c < 0 || (c == 0 && item.pointer < recno);
+            });
+            path.push_back({page, static_cast<size_t>(at - begin)});
+            break;
+        }
+        // The children whose last key equals the key hold a run of equal keys in record-number
+        // order: the record's place is in the first of them whose last record number is not
+        // smaller, found by looking at the last leaf of a few of them, not by walking the run.
+        const auto low = std::partition_point(begin, node.items.end(),
+                                              [&](const Item& item) { return order(item.key, key) < 0; });
+        const auto high = std::partition_point(low, node.items.end(),
+                                               [&](const Item& item) { return order(item.key, key) == 0; });
+        size_t first = static_cast<size_t>(low - begin), last = static_cast<size_t>(high - begin);
+        while (first < last) {
+            const size_t middle = first + (last - first) / 2;
+            RecNo lastThere = 0;
+            if (Result r = lastRecord(tag, node.items[middle].pointer, lastThere); !r) return r;
+            if (lastThere < recno)
+                first = middle + 1;
+            else
+                last = middle;
+        }
+        path.push_back({page, first});
+        page = node.child(first);
     }
     for (;;) {
         Node leaf;
         if (Result r = load(tag, path.back().page, leaf); !r) return r;
-        size_t& slot = path.back().slot;
-        for (; slot < leaf.items.size(); ++slot) {
-            const int c = order(leaf.items[slot].key, key);
-            if (c == 0 && leaf.items[slot].pointer < recno) continue;
-            found = c == 0 && leaf.items[slot].pointer == recno;
+        const size_t slot = path.back().slot;
+        if (slot < leaf.items.size()) {
+            found = order(leaf.items[slot].key, key) == 0 && leaf.items[slot].pointer == recno;
             return {};
         }
-        // Past the end of this leaf: equal keys may go on in the next one.
+        // Past the end of this leaf: only when its last key equals the key can the next leaf begin
+        // with equal keys of smaller record numbers.
         if (leaf.items.empty() || order(leaf.items.back().key, key) != 0) return {};
         Path ahead = path;
         bool moved = false;
         if (Result r = next(tag, ahead, path.size() - 1, moved); !r) return r;
         if (!moved) return {};
+        Node following;
+        if (Result r = load(tag, ahead.back().page, following); !r) return r;
+        const bool before = !following.items.empty() && order(following.items.front().key, key) == 0 &&
+                            following.items.front().pointer < recno;
+        if (!before) return {};
         path = std::move(ahead);
+        path.back().slot =
+            static_cast<size_t>(std::partition_point(following.items.begin(), following.items.end(),
+                                                     [&](const Item& item) {
+                                                         const int c = order(item.key, key);
+                                                         return c < 0 || (c == 0 && item.pointer < recno);
+                                                     }) -
+                                following.items.begin());
     }
 }
 

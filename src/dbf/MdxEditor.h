@@ -91,6 +91,8 @@ private:
     uint32_t headerField(const Tag& tag, size_t offset);
     void setHeaderField(const Tag& tag, size_t offset, uint32_t value);
 
+    // The record number of the last item below page.
+    Result lastRecord(const Tag& tag, uint32_t page, RecNo& recno);
     // Goes to the first item whose key is not less than key, then past the equal keys of smaller
     // record numbers: where (key, recno) is or belongs. found: the item there is it.
     Result seek(const Tag& tag, std::string_view key, RecNo recno, const KeyOrder& order, Path& path,

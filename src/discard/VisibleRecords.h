@@ -6,9 +6,9 @@
 
 namespace discard {
 
-// The records a table shows, in its order, taken once before a run changes them: every post makes
-// the table work out its visible records afresh on the next look-up by row, which over a whole book
-// would cost a scan per mark. Marks change no key and no visibility, so the list stays right.
+// The records a table shows, in its order, taken once before a run: the run writes its marks through
+// a cursor of its own, and what it visits stays fixed whatever that cursor or a refresh does to this
+// table's rows. Marks change no key and no visibility, so the list stays right.
 inline std::vector<dbf::RecNo> visibleRecords(const dbf::Table& table)
 {
     std::vector<dbf::RecNo> records(size_t(table.recordCount()));
