@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -170,6 +172,22 @@ std::string walkerErrors(const std::string& mdx)
     return errors;
 }
 
+// One tag's order as Perl's XBase::Index walks it; nullopt when that module is not installed.
+std::optional<std::vector<RecNo>> xbaseOrder(const std::string& mdx, const std::string& tag)
+{
+    if (std::system("perl -MXBase::Index -e 1 2>/dev/null") != 0) return std::nullopt;
+    const std::string command =
+        "perl " + (fsys::path(PARVELA_DBF_TEST_DIR) / "mdx_xbase.pl").string() + " " + mdx + " " + tag;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::vector<RecNo> order;
+    unsigned long recno = 0;
+    while (fscanf(pipe, "%lu", &recno) == 1)
+        order.push_back(RecNo(recno));
+    pclose(pipe);
+    return order;
+}
+
 ino_t inodeOf(const std::string& path)
 {
     struct stat st
@@ -232,6 +250,12 @@ TEST_F(TagPagesTest, RandomChangesKeepTheIndexFileEqualToTheRecords)
     MdxStamp stamp;
     ASSERT_TRUE(readMdx(FileSystem::native(), dir.file("T.mdx"), tags, stamp));
     EXPECT_GT(tags[0].order.size(), 2000u); // the trees did grow
+    // Another program's reader of the layout walks the changed trees to the same orders.
+    for (const MdxTag& tag : tags) {
+        const auto walked = xbaseOrder(dir.file("T.mdx"), tag.def.name);
+        if (!walked) break;
+        EXPECT_EQ(*walked, tag.order) << tag.def.name;
+    }
 }
 
 // A cut at every sync point of a run of commits: after the reboot the table opens, and the orders
