@@ -86,7 +86,7 @@ public:
     }
     bool validRecord(RecNo r) const { return open && r >= 1 && r <= count(); }
     bool deletedAt(RecNo r) const;
-    void appendRecord(std::string_view bytes); // counted as well
+    void appendRecord(std::string_view bytes); // counted as well; for re-adding records of a pack in memory
     void clearRecords();
     int fieldIndex(std::string_view name) const;
 
@@ -99,11 +99,8 @@ public:
     bool memosFit(const std::map<int, std::string>& memos) const;
 
     // ---- tags ----
+    // Writes the .mdx whole from the orders in memory (pack, empty, reindex, or a stale one at close).
     Result writeMdxNow();
-    // The .mdx on disk holds the tags of the committed records: every commit keeps it so, changing
-    // the nodes of the keys involved in place, and only when that cannot be done (another program
-    // wrote the table, the file is damaged) is it left stale, to be rewritten whole at close.
-    bool mdxCurrent() const { return m_mdxCurrent; }
 
     // ---- storing records ----
     // Each change takes the record into memory and the tags, and commits it at once unless a
@@ -233,7 +230,10 @@ private:
     // Nobody else wrote the .dbf between this cursor's last commit (or reading) and the commit
     // under way: found when the commit lock is taken.
     bool m_dbfAsKnown = false;
-    // The .mdx that describes the committed records, its tags and the stamp it carries.
+    // The .mdx on disk holds the tags of the committed records: every commit keeps it so, changing
+    // the nodes of the keys involved in place; only when that cannot be done (another writer wrote
+    // the table, the file is damaged, see followMdx) is it left stale, to be rewritten at close.
+    // m_mdxPath, m_mdxTags, m_mdxStamp: that file, its tags and the stamp it carries.
     bool m_mdxCurrent = false;
     std::string m_mdxPath;
     std::vector<MdxTag> m_mdxTags;
