@@ -147,10 +147,20 @@ TEST_F(RestoreCommandTest, FinishUndoesARestoreCutShortBetweenItsMoves)
     EXPECT_FALSE(fs::exists(m_prog + "/" + staging));
     EXPECT_FALSE(fs::exists(m_prog + "/" + kept));
 
-    // Nothing left to finish.
+    // Nothing left to finish but what an interrupted backup and restore leave behind; a hidden file
+    // of someone else stays.
+    fs::create_directories(m_prog + "/.restore-Xy12ab");
+    writeFile(m_prog + "/.mentes.zip.Ab12Cd", "half an archive");
+    writeFile(m_prog + "/.mentes.zip.Ab12Cd.Zz99yy", "half an archive");
+    writeFile(m_prog + "/.restore-journal.tmp", "half a journal");
+    writeFile(m_prog + "/.beallitas", "kept");
     const RunResult again = runTool({"restore", "--finish", m_prog});
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.out, "");
+    auto expected = m_before;
+    expected[".beallitas"] = "kept";
+    EXPECT_TRUE(filesOf(m_prog) == expected);
+    EXPECT_FALSE(fs::exists(m_prog + "/.restore-Xy12ab"));
 }
 
 } // namespace
