@@ -7,6 +7,7 @@
 #include "archive/ArchiveDialogs.h"
 #include "archive/StorageAreaDialog.h"
 #include "backup/BackupDialogs.h"
+#include "backup/RestoreRecovery.h"
 #include "books/BookDialogs.h"
 #include "books/BookViewDialogs.h"
 #include "bulk/BulkDialogs.h"
@@ -46,6 +47,8 @@ bool Startup::start()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Parvela"));
     if (!programDirUsable()) return false;
+    // A restore cut short is undone before any table is opened on a folder of mixed files.
+    if (!backup::RestoreRecovery::run(m_programDir)) return false;
     m_data = std::make_unique<data::DataModule>(m_programDir, m_ruleHost);
     if (const auto result = m_data->start(); !result) {
         // Support needs to know which file it is, not only what went wrong.

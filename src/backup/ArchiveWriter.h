@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ArchiveProgress.h"
+#include "backup/restore/ArchiveProgress.h"
 
 #include <QString>
 #include <QStringList>

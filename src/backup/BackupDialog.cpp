@@ -2,6 +2,9 @@
 
 #include "BackupRunner.h"
 
+#include "data/FieldDefs.h"
+#include "data/StorableText.h"
+
 #include "ui/CommandRow.h"
 #include "ui/EnterMovesFocus.h"
 #include "ui/FileChoiceBox.h"
@@ -175,10 +178,22 @@ void BackupDialog::chooseArchive()
     if (suffix.isEmpty()) {
         if (chosen.endsWith(u'.')) chosen.chop(1);
         chosen += QStringLiteral(".zip");
-        m_type->setText(tr("ZIP állomány."));
-    } else {
-        m_type->setText(suffix.toUpper() + tr(" állomány."));
     }
+    // The log keeps the archive's path: one it cannot hold as it is would be logged as another.
+    if (const auto problem = data::StorableText::check(chosen, data::FieldDefs::PathWidth);
+        problem != data::StorableText::Problem::None) {
+        ui::services().message(
+            tr("Hiba történt:"),
+            problem == data::StorableText::Problem::Characters
+                ? tr("Az állomány útvonalában olyan karakter van, amelyet a mentési napló nem tud tárolni: "
+                     "%1 !!!\nVálasszon más nevet vagy mappát.")
+                      .arg(chosen)
+                : tr("Az állomány útvonala hosszabb, mint amit a mentési napló tárolni tud: %1 !!!\n"
+                     "Válasszon rövidebb nevet vagy mappát.")
+                      .arg(chosen));
+        return;
+    }
+    m_type->setText(suffix.isEmpty() ? tr("ZIP állomány.") : suffix.toUpper() + tr(" állomány."));
     m_name->setText(chosen);
     m_start->setEnabled(m_name->text() != tr("Nem megadott."));
 }

@@ -1,60 +1,21 @@
 #include "BackupFileList.h"
 
+#include "backup/restore/RestorableFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
 namespace backup {
 
-namespace {
-
-// The book tables' parts: which of data, index and memo each of the four has.
-QStringList bookFiles(const QStringList& bookTables)
-{
-    static const char* const parts[4][3] = {
-        {".dbf", ".mdx", ".dbt"},  // registrations
-        {".dbf", ".mdx", nullptr}, // linked files
-        {".dbf", ".mdx", ".dbt"},  // stored files
-        {".dbf", ".mdx", nullptr}, // item lines
-    };
-    QStringList out;
-    for (int t = 0; t < bookTables.size() && t < 4; ++t) {
-        const QString name = QFileInfo(bookTables[t]).fileName();
-        if (name.isEmpty()) continue;
-        const QString base = name.left(name.size() - 4);
-        for (const char* part : parts[t])
-            if (part) out << base + QLatin1String(part);
-    }
-    return out;
-}
-
-} // namespace
-
 QStringList BackupFileList::names(const QStringList& bookTables)
 {
-    QStringList out{QStringLiteral("Cimtar.dbf"),     QStringLiteral("Cimtar.mdx"),
-                    QStringLiteral("Cimtar_Tmp.dbf"), QStringLiteral("Erkmod.dbf"),
-                    QStringLiteral("Erkmod.mdx"),     QStringLiteral("Helysz.dbf"),
-                    QStringLiteral("Helysz.mdx")};
-    out << bookFiles(bookTables);
-    out << QStringList{QStringLiteral("Irany.dbf"),        QStringLiteral("Irany.mdx"),
-                       QStringLiteral("Irjel.dbf"),        QStringLiteral("Irjel.mdx"),
-                       QStringLiteral("Irsz.dbf"),         QStringLiteral("Irsz.mdx"),
-                       QStringLiteral("Mido.dbf"),         QStringLiteral("Mido.mdx"),
-                       QStringLiteral("Nevn.dbf"),         QStringLiteral("Nevn.mdx"),
-                       QStringLiteral("Orsz.dbf"),         QStringLiteral("Orsz.mdx"),
-                       QStringLiteral("Partner.dbf"),      QStringLiteral("Partner.mdx"),
-                       QStringLiteral("Partner.dbt"),      QStringLiteral("Partner_uint.dbf"),
-                       QStringLiteral("Partner_uint.mdx"), QStringLiteral("Partner_uint.dbt"),
-                       QStringLiteral("Statusz.dbf"),      QStringLiteral("Statusz.mdx"),
-                       QStringLiteral("Stat_tmp.dbf"),     QStringLiteral("Stat_tmp.mdx"),
-                       QStringLiteral("S_naplo.dbf"),      QStringLiteral("S_naplo.mdx"),
-                       QStringLiteral("Tip.dbf"),          QStringLiteral("Tip.mdx"),
-                       QStringLiteral("Tovmod.dbf"),       QStringLiteral("Tovmod.mdx"),
-                       QStringLiteral("Uint.dbf"),         QStringLiteral("Uint.mdx"),
-                       QStringLiteral("Utem.dbf"),         QStringLiteral("Utem.mdx"),
-                       QStringLiteral("Hinapl.DBF"),       QStringLiteral("Hinapl.MDX"),
-                       QStringLiteral("Hinapl.DBT")};
+    std::vector<std::string> tables;
+    for (const QString& table : bookTables)
+        tables.push_back(table.toStdString());
+    QStringList out;
+    for (const std::string& name : RestorableFiles::backupNames(tables))
+        out << QString::fromStdString(name);
     return out;
 }
 

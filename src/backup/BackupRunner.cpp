@@ -1,10 +1,12 @@
 #include "BackupRunner.h"
 
-#include "ArchiveRestorer.h"
 #include "ArchiveWriter.h"
 #include "BackupFileList.h"
 #include "BackupLog.h"
 #include "ClosedTables.h"
+
+#include "backup/restore/ArchiveRestorer.h"
+#include "backup/restore/RestoreMessages.h"
 
 #include "data/Config.h"
 #include "data/DataModule.h"
@@ -66,27 +68,19 @@ void finish(data::DataModule& data, ClosedTables& closed, const BackupLog::Row& 
         ui::showEngineError(r, failed());
 }
 
-QString restoreFailure(const ArchiveRestorer::Outcome& outcome)
+QString restoreFailure(const RestoreOutcome& outcome)
 {
-    const QString unchanged = tr("A program könyvtár állományai nem változtak.");
-    switch (outcome.failure) {
-    case ArchiveRestorer::Failure::None:
-        return {};
-    case ArchiveRestorer::Failure::Password:
-        return tr("Nincs megadva, vagy hibás a jelszó !!!");
-    case ArchiveRestorer::Failure::UnsafeEntry:
-        return tr("A tömörítvény nem visszaállítható bejegyzést tartalmaz: %1 !!!\n%2")
-            .arg(outcome.detail, unchanged);
-    case ArchiveRestorer::Failure::NoSpace:
-        return tr("Nincs elég szabad hely a visszaállításhoz !!!\n%1").arg(unchanged);
-    case ArchiveRestorer::Failure::Damaged:
-        return tr("Hiba lépett fel kicsomagolás közben: %1 !!!\n%2").arg(outcome.detail, unchanged);
-    case ArchiveRestorer::Failure::Table:
-        return tr("A tömörítvényben lévő tábla nem nyitható meg: %1 !!!\n%2").arg(outcome.detail, unchanged);
-    case ArchiveRestorer::Failure::Replace:
-        return tr("Az állományok nem cserélhetők ki: %1 !!!\n%2").arg(outcome.detail, unchanged);
+    QString closing = tr(RestoreMessages::unchanged());
+    if (!outcome.notPutBack.empty()) {
+        QStringList files;
+        for (const std::string& file : outcome.notPutBack)
+            files << QString::fromStdString(file);
+        closing = tr(RestoreMessages::notPutBack()).arg(files.join(QStringLiteral(", ")));
     }
-    return {};
+    QString text = tr(RestoreMessages::failureTemplate(outcome));
+    // Filled in one go, so a detail holding "%2" stays as it is.
+    if (text.contains(QLatin1String("%1"))) return text.arg(QString::fromStdString(outcome.detail), closing);
+    return text.contains(QLatin1String("%2")) ? text.arg(closing) : text;
 }
 
 } // namespace
@@ -128,32 +122,34 @@ BackupRunner::Outcome BackupRunner::backup(const Request& request, const Archive
 BackupRunner::Outcome BackupRunner::restore(const Request& request, const ArchiveProgress& progress)
 {
     ClosedTables closed(m_data);
-    const dbf::Result closing = closed.close(ClosedTables::workingSet());
+    // A table that cannot be closed matters only when the archive brings its files (see below).
+    dbf::ignoreResult(closed.close(ClosedTables::workingSet()), "checked per file before the replace");
     const std::optional<QString> dir = programDirectory(m_data);
     if (!dir) return Outcome::Refused;
-    ArchiveRestorer restorer(request.archive);
-    if (restorer.entryCount() == 0) {
-        ui::services().message(failed(), tr("Nincsenek kicsomagolható állományok a tömörítvényben !!!"));
+    const QDateTime at = now();
+    const QDate day = at.date();
+    const QTime time = at.time();
+    ArchiveRestorer restorer(request.archive.toStdString());
+    const RestoreOutcome outcome = restorer.restore(
+        dir->toStdString(), request.protect ? request.password.trimmed().toStdString() : std::string(),
+        ArchiveRestorer::keptFolderName(day.year(), day.month(), day.day(), time.hour(), time.minute(),
+                                        time.second()),
+        progress, [&closed](const std::vector<std::string>& targets) {
+            // Tables that stay open during the run (the configuration, the book catalogue, the log)
+            // are closed too when the archive brings their files; none may be replaced while open.
+            return closed.closeUsing(targets);
+        });
+    // An archive that cannot be read, or holds nothing, changes nothing and is not logged.
+    if (outcome.failure == RestoreFailure::ArchiveDamaged || outcome.failure == RestoreFailure::Empty) {
+        ui::services().message(failed(), restoreFailure(outcome));
         return Outcome::Refused;
     }
-    const ArchiveRestorer::Outcome outcome =
-        restorer.restore(*dir, request.protect ? request.password.trimmed() : QString(), now(), progress,
-                         [&closed, &closing](const QStringList& targets) {
-                             // Tables that stay open during the run (the configuration, the book catalogue,
-                             // the log) are closed too when the archive brings their files; none may be
-                             // replaced while open.
-                             std::vector<std::string> paths;
-                             for (const QString& target : targets)
-                                 paths.push_back(target.toStdString());
-                             return closing.isOk() && closed.closeUsing(paths).isOk();
-                         });
-    if (outcome.failure != ArchiveRestorer::Failure::None)
-        ui::services().message(failed(), restoreFailure(outcome));
+    if (outcome.failure != RestoreFailure::None) ui::services().message(failed(), restoreFailure(outcome));
     if (progress) progress(100, 100);
-    const QString result = tr("Visszaállítva %1 állomány !").arg(outcome.restored);
+    const QString result = tr(RestoreMessages::done()).arg(outcome.restored);
     QString shown = result;
-    if (!outcome.keptFolder.isEmpty())
-        shown += u'\n' + tr("A felülírt állományok helye: %1").arg(outcome.keptFolder);
+    if (!outcome.keptFolder.empty())
+        shown += u'\n' + tr(RestoreMessages::keptFolder()).arg(QString::fromStdString(outcome.keptFolder));
     ui::services().message(tr("Eljárás végrehajtása:"), shown);
     finish(m_data, closed,
            {now(), BackupLog::Operation::Restore, request.archive, QFileInfo(request.archive).size(),

@@ -76,18 +76,19 @@ dbf::Result ClosedTables::close(const std::vector<std::string>& objectNames)
     return first;
 }
 
-dbf::Result ClosedTables::closeUsing(const std::vector<std::string>& paths)
+std::string ClosedTables::closeUsing(const std::vector<std::string>& paths)
 {
     std::vector<QString> bases;
     for (const std::string& path : paths)
         bases.push_back(lowerBase(path));
-    dbf::Result first;
+    std::string first;
     for (const data::TableEntry& entry : data::TableCatalogue::entries()) {
         if (!m_data.hasTable(entry.objectName)) continue;
         dbf::Table& table = m_data.table(entry.objectName);
         if (!table.isOpen() || table.fileName().empty()) continue;
         const QString base = lowerBase(table.fileName());
-        if (std::find(bases.begin(), bases.end(), base) != bases.end()) keepFirst(first, closeOne(table));
+        if (std::find(bases.begin(), bases.end(), base) == bases.end()) continue;
+        if (!closeOne(table) && first.empty()) first = table.fileName();
     }
     return first;
 }

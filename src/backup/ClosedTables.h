@@ -37,8 +37,9 @@ public:
     // failure is returned, the others are closed all the same.
     dbf::Result close(const std::vector<std::string>& objectNames);
     // Closes every open table of the data module whose file is one of paths (compared without
-    // regard to letter case, the table's .mdx and .dbt counting as its files).
-    dbf::Result closeUsing(const std::vector<std::string>& paths);
+    // regard to letter case, the table's .mdx and .dbt counting as its files). Returns the file of
+    // the first such table that stays open (its .dbf path), "" when none does.
+    std::string closeUsing(const std::vector<std::string>& paths);
     // Opens every table closed here again, in the order they were closed in reverse, and restores
     // the detail links. Returns the first failure; the other tables are opened all the same.
     dbf::Result reopen();

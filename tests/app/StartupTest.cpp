@@ -2,13 +2,16 @@
 #include "app/CommandMap.h"
 #include "app/MainWindow.h"
 #include "app/StatusPanels.h"
+#include "backup/restore/RestoreJournal.h"
 #include "data/Config.h"
 #include "data/DataModule.h"
+#include "dbf/FileSystem.h"
 #include "diary/TaskCheck.h"
 #include "ui/services/ScriptedServices.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -116,6 +119,45 @@ TEST_F(StartupTest, RestartFromAnotherDirectoryRecordsIt)
     ASSERT_TRUE(ready.wait(10000));
     EXPECT_EQ(second.data().config().lookup(QStringLiteral("PRDIR")), other.path());
     EXPECT_EQ(second.mainWindow().statusPanels().book(), QStringLiteral("Iktató könyv: nincs választva."));
+}
+
+TEST_F(StartupTest, ARestoreCutShortIsUndoneBeforeAnyTableOpens)
+{
+    {
+        app::Startup first(m_dir.path());
+        QSignalSpy ready(&first, &app::Startup::ready);
+        ASSERT_TRUE(first.start());
+        ASSERT_TRUE(ready.wait(10000));
+    }
+    // Killed after the type list's new file came in: its old one waits in the kept folder.
+    QFile old(m_dir.filePath(QStringLiteral("Tip.dbf")));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = old.readAll();
+    old.close();
+    const QString kept = QStringLiteral("Visszaállítás előtt 2024.03.15 10.00.00");
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(kept));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral(".restore-abc123")));
+    ASSERT_TRUE(QFile::rename(m_dir.filePath(QStringLiteral("Tip.dbf")), m_dir.filePath(kept + "/Tip.dbf")));
+    ASSERT_TRUE(
+        QFile::copy(m_dir.filePath(QStringLiteral("Irany.dbf")), m_dir.filePath(QStringLiteral("Tip.dbf"))));
+    backup::RestorePlan plan{".restore-abc123", kept.toStdString(), {{"Tip.dbf", "Tip.dbf", "Tip.dbf"}}};
+    ASSERT_TRUE(
+        backup::RestoreJournal(dbf::FileSystem::native(), m_dir.path().toStdString()).write(plan).isOk());
+
+    m_services.clearRecord();
+    app::Startup startup(m_dir.path());
+    QSignalSpy ready(&startup, &app::Startup::ready);
+    ASSERT_TRUE(startup.start());
+    ASSERT_TRUE(ready.wait(10000));
+    EXPECT_EQ(boxes(), (QStringList{QStringLiteral("Figyelem:|Egy félbeszakadt visszaállítás visszavonva, 1 "
+                                                   "állomány a visszaállítás előtti állapotában."),
+                                    noTaskToday}));
+    EXPECT_TRUE(startup.data().table("tbl_T_Tip").isOpen());
+    QFile back(m_dir.filePath(QStringLiteral("Tip.dbf")));
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), oldBytes);
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral(".restore-journal"))));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(kept)));
 }
 
 TEST_F(StartupTest, TablesThatCannotBeMadeStopTheStartWithAMessage)

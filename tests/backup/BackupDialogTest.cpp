@@ -4,6 +4,7 @@
 #include "backup/BackupLogDialog.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,46 @@ TEST_F(BackupDialogTest, ChosenArchiveGetsZipWhenItHasNoExtension)
     EXPECT_EQ(restore.nameLabel()->text(), QStringLiteral("Nem megadott."));
     EXPECT_FALSE(restore.startButton()->isEnabled());
     EXPECT_EQ(restore.confirmationEdit(), nullptr);
+}
+
+TEST_F(BackupDialogTest, APathTheLogCannotHoldIsRefusedWhereItIsChosen)
+{
+    const QString foreign = outside(QStringLiteral("mentés_日"));
+    const QString longName = outside(QString(250, u'á'));
+    const struct
+    {
+        BackupDialog::Mode mode;
+        QString chosen;
+        QString message;
+    } cases[] = {
+        {BackupDialog::Mode::Backup, foreign,
+         QStringLiteral(
+             "Az állomány útvonalában olyan karakter van, amelyet a mentési napló nem tud tárolni: "
+             "%1.zip !!!\nVálasszon más nevet vagy mappát.")
+             .arg(foreign)},
+        {BackupDialog::Mode::Backup, longName,
+         QStringLiteral("Az állomány útvonala hosszabb, mint amit a mentési napló tárolni tud: %1.zip !!!\n"
+                        "Válasszon rövidebb nevet vagy mappát.")
+             .arg(longName)},
+        {BackupDialog::Mode::Restore, foreign + QStringLiteral(".zip"),
+         QStringLiteral(
+             "Az állomány útvonalában olyan karakter van, amelyet a mentési napló nem tud tárolni: "
+             "%1.zip !!!\nVálasszon más nevet vagy mappát.")
+             .arg(foreign)},
+    };
+    QFile existing(foreign + QStringLiteral(".zip"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        BackupDialog dialog(*m_data, c.mode);
+        m_services.clearRecord();
+        m_services.queueFileName(c.chosen);
+        dialog.chooseArchive();
+        EXPECT_EQ(boxes(), QStringList{QStringLiteral("Hiba történt:|") + c.message});
+        EXPECT_EQ(dialog.nameLabel()->text(), QStringLiteral("Nem megadott."));
+        EXPECT_FALSE(dialog.startButton()->isEnabled());
+    }
 }
 
 TEST_F(BackupDialogTest, PasswordFieldsFollowTheBoxAndTheRunEndsAtFullBars)

@@ -205,10 +205,16 @@ TEST_F(BackupRestoreTest, FailedBackupLeavesNoArchiveAndKeepsTheOldOne)
 
 TEST_F(BackupRestoreTest, ArchivesOfOtherToolsRestoreWithEitherPasswordMethod)
 {
+    // Two code lists as they are now; the program's own then gains a type the archive lacks.
     const QString source = outside(QStringLiteral("src"));
     ASSERT_TRUE(QDir().mkpath(source));
-    writeFile(source + QStringLiteral("/jegyzet.txt"), "added by another tool\r\n");
-    ASSERT_TRUE(QFile::copy(programDir() + QStringLiteral("/Tip.dbf"), source + QStringLiteral("/Tip.dbf")));
+    for (const char* name : {"Tip.dbf", "Irany.dbf"})
+        ASSERT_TRUE(
+            QFile::copy(programDir() + u'/' + QLatin1String(name), source + u'/' + QLatin1String(name)));
+    dbf::Table& types = table("tbl_T_Tip");
+    ASSERT_TRUE(types.append().isOk());
+    ASSERT_TRUE(types.setText("TIP", "Új típus").isOk());
+    ASSERT_TRUE(types.post().isOk());
     const struct
     {
         const char* method;
@@ -216,30 +222,31 @@ TEST_F(BackupRestoreTest, ArchivesOfOtherToolsRestoreWithEitherPasswordMethod)
         const char* password;
         bool restored;
     } cases[] = {
-        {"ZipCrypto", true, "Jelszo1", true}, {"AES256", true, "Jelszo1", true},
-        {"AES256", true, "Rossz", false},     {"ZipCrypto", true, "Rossz", false},
-        {"AES256", false, "", false},
+        {"AES256", true, "Rossz", false},  {"ZipCrypto", true, "Rossz", false},
+        {"AES256", false, "", false},      {"ZipCrypto", true, "Jelszo1", true},
+        {"AES256", true, "Jelszo1", true},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.password);
-        QFile::remove(programDir() + QStringLiteral("/jegyzet.txt"));
         m_services.clearRecord();
+        const QByteArray before = fileBytes(programDir() + QStringLiteral("/Tip.dbf"));
         const QString archive = outside(QStringLiteral("a%1.zip").arg(++n));
         ASSERT_EQ(run(QStringLiteral("7z"),
                       {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-pJelszo1"),
                        QStringLiteral("-mem=") + QLatin1String(c.method), archive,
-                       source + QStringLiteral("/jegyzet.txt"), source + QStringLiteral("/Tip.dbf")}),
+                       source + QStringLiteral("/Tip.dbf"), source + QStringLiteral("/Irany.dbf")}),
                   0);
         BackupRunner runner(*m_data);
         EXPECT_EQ(runner.restore({archive, c.protect, QString::fromUtf8(c.password), {}}),
                   BackupRunner::Outcome::Done);
-        EXPECT_EQ(QFileInfo::exists(programDir() + QStringLiteral("/jegyzet.txt")), c.restored);
         if (c.restored) {
-            EXPECT_EQ(fileBytes(programDir() + QStringLiteral("/jegyzet.txt")), "added by another tool\r\n");
+            EXPECT_EQ(fileBytes(programDir() + QStringLiteral("/Tip.dbf")),
+                      fileBytes(source + QStringLiteral("/Tip.dbf")));
             EXPECT_EQ(boxes().size(), 1) << boxes().join(u'\n').toStdString();
             EXPECT_TRUE(boxes().value(0).startsWith(Done + QStringLiteral("Visszaállítva 2 állomány !")));
         } else {
+            EXPECT_EQ(fileBytes(programDir() + QStringLiteral("/Tip.dbf")), before);
             EXPECT_EQ(boxes(),
                       (QStringList{QStringLiteral("Hiba történt:|Nincs megadva, vagy hibás a jelszó !!!"),
                                    Done + QStringLiteral("Visszaállítva 0 állomány !")}));
@@ -260,28 +267,23 @@ TEST_F(BackupRestoreTest, CraftedEntriesNeverReachOutsideTheProgramDirectory)
     {
         const char* name;
         QStringList entries;
-        QStringList restored; // bare names expected in the program directory afterwards
-        QString message;      // the failure shown, empty when it succeeds
+        QString message; // the failure shown
     } cases[] = {
         {"escaping names",
          {QStringLiteral("../kivul.txt"), QStringLiteral("x"), absolute, QStringLiteral("y"),
           QStringLiteral("al/mappa/belso.txt"), QStringLiteral("z"), QStringLiteral("mappa/"), QString()},
-         {QStringLiteral("kivul.txt"), QStringLiteral("abszolut.txt"), QStringLiteral("belso.txt")},
-         {}},
+         unchanged.arg(QStringLiteral(
+             "A tömörítvényben a program mentésébe nem tartozó állomány van: ../kivul.txt !!!"))},
         {"link",
-         {QStringLiteral("jo.txt"), QStringLiteral("x"), QStringLiteral("link:hivatkozas"),
-          QStringLiteral("/etc/passwd")},
-         {},
+         {QStringLiteral("link:hivatkozas"), QStringLiteral("/etc/passwd"), QStringLiteral("jo.txt"),
+          QStringLiteral("x")},
          unchanged.arg(
              QStringLiteral("A tömörítvény nem visszaállítható bejegyzést tartalmaz: hivatkozas !!!"))},
         {"dot dot",
-         {QStringLiteral("jo.txt"), QStringLiteral("x"), QStringLiteral("a/.."), QStringLiteral("x")},
-         {},
+         {QStringLiteral("a/.."), QStringLiteral("x"), QStringLiteral("jo.txt"), QStringLiteral("x")},
          unchanged.arg(QStringLiteral("A tömörítvény nem visszaállítható bejegyzést tartalmaz: a/.. !!!"))},
         {"table that does not open",
-         {QStringLiteral("jo.txt"), QStringLiteral("x"), QStringLiteral("Tip.dbf"),
-          QStringLiteral("not a table")},
-         {},
+         {QStringLiteral("Tip.dbf"), QStringLiteral("not a table")},
          unchanged.arg(QStringLiteral("A tömörítvényben lévő tábla nem nyitható meg: Tip.dbf !!!"))},
     };
     int n = 0;
@@ -294,14 +296,8 @@ TEST_F(BackupRestoreTest, CraftedEntriesNeverReachOutsideTheProgramDirectory)
         EXPECT_EQ(runner.restore({archive, false, {}, {}}), BackupRunner::Outcome::Done);
         EXPECT_FALSE(QFileInfo::exists(parent + QStringLiteral("/kivul.txt")));
         EXPECT_FALSE(QFileInfo::exists(absolute));
-        for (const QString& name : c.restored)
-            EXPECT_TRUE(QFileInfo::exists(programDir() + u'/' + name)) << name.toStdString();
-        if (c.message.isEmpty()) {
-            EXPECT_EQ(boxes(), QStringList{Done + QStringLiteral("Visszaállítva 3 állomány !")});
-        } else {
-            EXPECT_FALSE(QFileInfo::exists(programDir() + QStringLiteral("/jo.txt")));
-            EXPECT_EQ(boxes(), (QStringList{c.message, Done + QStringLiteral("Visszaállítva 0 állomány !")}));
-        }
+        EXPECT_FALSE(QFileInfo::exists(programDir() + QStringLiteral("/jo.txt")));
+        EXPECT_EQ(boxes(), (QStringList{c.message, Done + QStringLiteral("Visszaállítva 0 állomány !")}));
         EXPECT_EQ(fileBytes(programDir() + QStringLiteral("/Tip.dbf")), tipBefore);
         EXPECT_TRUE(table("tbl_T_Tip").isOpen());
         // No working folder is left behind.
@@ -322,32 +318,6 @@ TEST_F(BackupRestoreTest, EmptyArchiveRestoresNothingAndLogsNothing)
     EXPECT_EQ(logRows(), 0);
     EXPECT_TRUE(table("tbl_T_Partner").isOpen());
     EXPECT_TRUE(m_data->bookTablesOpen());
-}
-
-TEST_F(BackupRestoreTest, FilesOfTablesThatStayOpenAreReplacedOnlyWhileClosed)
-{
-    // The log's own file in an archive: its table is closed while the file is replaced, so the
-    // restore's row lands in the restored log rather than in a file that is no longer there.
-    const QString source = outside(QStringLiteral("src"));
-    ASSERT_TRUE(QDir().mkpath(source));
-    ASSERT_TRUE(table("tbl_M_naplo").close().isOk());
-    ASSERT_TRUE(
-        QFile::copy(programDir() + QStringLiteral("/M_naplo.dbf"), source + QStringLiteral("/M_naplo.dbf")));
-    ASSERT_TRUE(table("tbl_M_naplo").open().isOk());
-    BackupRunner runner(*m_data);
-    runner.backup({outside(QStringLiteral("m.zip")), false, {}, {}});
-    ASSERT_EQ(logRows(), 1);
-
-    const QString archive = outside(QStringLiteral("naplo.zip"));
-    ASSERT_EQ(run(QStringLiteral("7z"), {QStringLiteral("a"), QStringLiteral("-tzip"), archive,
-                                         source + QStringLiteral("/M_naplo.dbf")}),
-              0);
-    EXPECT_EQ(runner.restore({archive, false, {}, {}}), BackupRunner::Outcome::Done);
-    dbf::Table& log = table("tbl_M_naplo");
-    ASSERT_TRUE(log.isOpen());
-    ASSERT_EQ(log.recordCount(), 1);
-    log.first();
-    EXPECT_EQ(log.text("MUC"), "Mentés visszaállítása");
 }
 
 } // namespace

@@ -108,6 +108,9 @@ void usage(std::ostream& out)
            "  pack TABLE.dbf                      removes deleted records (exclusive)\n"
            "  reindex TABLE.dbf                   rebuilds every tag and the .mdx (exclusive)\n"
            "  generate DIR BOOK COUNT [--seed N]  writes a synthetic registration book\n"
+           "  restore ARCHIVE DIR [--password-file FILE]\n"
+           "                                      puts a backup archive's files into DIR, all or nothing\n"
+           "  restore --finish DIR                undoes a restore of DIR that was cut short\n"
            "Exit status: 0 success, 1 check found problems, 2 failure.\n";
 }
 
@@ -275,6 +278,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (name == "pack") return pack(rest, out, err);
     if (name == "reindex") return reindex(rest, out, err);
     if (name == "generate") return generate(rest, out, err);
+    if (name == "restore") return restore(rest, out, err);
     err << "parvela-tables: unknown command \"" << name << "\"\n";
     usage(err);
     return Failure;

@@ -20,6 +20,8 @@ int check(const std::vector<std::string>& words, std::ostream& out, std::ostream
 int pack(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int reindex(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int generate(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+// restore ARCHIVE DIR [--password-file FILE] | restore --finish DIR (RestoreCommand.cpp)
+int restore(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 
 // Picks the sub-command by name; prints usage for "help", nothing or an unknown name.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
