@@ -55,6 +55,13 @@ ReportLayout::ReportLayout(const ReportDescription& report, const ReportSource& 
     paginate();
 }
 
+ReportLayout::ReportLayout(const ReportLayout& laid, const ReportSource& source)
+    : m_report(laid.m_report), m_source(source), m_printedAt(laid.m_printedAt),
+      m_labelFont(reportFont(BodySize, true)), m_valueFont(reportFont(BodySize)), m_labelMetrics(m_labelFont),
+      m_valueMetrics(m_valueFont), m_pages(laid.m_pages), m_end(laid.m_end)
+{
+}
+
 QString ReportLayout::title() const
 {
     return m_report.title ? tr(m_report.title) : QString();

@@ -35,6 +35,10 @@ public:
 
     // The source must outlive the layout. printedAt is the footer's printing date and time.
     ReportLayout(const ReportDescription& report, const ReportSource& source, QString printedAt);
+    // The pages of laid over source, which must answer as laid's own source does (a snapshot of it),
+    // without walking the records again. The copy has its own fonts, so it can draw on another
+    // thread than laid.
+    ReportLayout(const ReportLayout& laid, const ReportSource& source);
     ReportLayout(const ReportLayout&) = delete;
     ReportLayout& operator=(const ReportLayout&) = delete;
 
@@ -43,6 +47,7 @@ public:
     void drawPage(QPainter& painter, int page) const;
 
     const ReportDescription& description() const { return m_report; }
+    const ReportSource& source() const { return m_source; }
     QString title() const;
     // The subtitle line; a null string when the report has none.
     QString subtitle() const;
