@@ -124,8 +124,8 @@ int main(int argc, char** argv)
     const double snapshotMs = msSince(pdfStart);
     reports::OutputProgress progress(layout.pageCount());
     bool written = false;
-    std::unique_ptr<QThread> worker(QThread::create(
-        [&] { written = reports::ReportOutput::writePdf(detached.layout(), output, &progress); }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { written = reports::ReportOutput::writePdf(detached, output, &progress); }));
     worker->start();
     worker->wait();
     if (!written) {

@@ -3,6 +3,8 @@
 #include "ReportLayout.h"
 #include "ReportSnapshot.h"
 
+#include <memory>
+
 namespace reports {
 
 // The pages of a laid-out report over a snapshot of its texts, with fonts of its own: it can be
@@ -19,6 +21,12 @@ public:
     DetachedReport& operator=(const DetachedReport&) = delete;
 
     const ReportLayout& layout() const { return m_layout; }
+    // The same pages with fonts of their own, for one more worker: the snapshot may be read by any
+    // number of threads at once, a layout's fonts by one.
+    std::unique_ptr<ReportLayout> anotherLayout() const
+    {
+        return std::make_unique<ReportLayout>(m_layout, m_snapshot);
+    }
 
 private:
     ReportSnapshot m_snapshot;

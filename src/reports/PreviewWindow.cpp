@@ -162,7 +162,7 @@ void PreviewWindow::zoomChosen(int index)
 }
 
 bool PreviewWindow::runOutput(const QString& caption, int pages,
-                              const std::function<bool(const ReportLayout&, OutputProgress&)>& write,
+                              const std::function<bool(const DetachedReport&, OutputProgress&)>& write,
                               bool& cancelled)
 {
     // The worker draws from a copy of the texts with fonts of its own: the tables behind the report and
@@ -175,8 +175,8 @@ bool PreviewWindow::runOutput(const QString& caption, int pages,
     OutputProgress progress(pages);
     bool written = false;
     ui::WorkProgressDialog dialog(caption, tr("Elkészült oldalak:"), tr("Összes oldal:"), this);
-    dialog.run([&] { written = write(detached->layout(), progress); },
-               [&] { return int64_t(progress.done()); }, pages, [&] { progress.cancel(); });
+    dialog.run([&] { written = write(*detached, progress); }, [&] { return int64_t(progress.done()); }, pages,
+               [&] { progress.cancel(); });
     cancelled = !written && progress.cancelled();
     return written;
 }
@@ -193,8 +193,8 @@ bool PreviewWindow::print()
     bool cancelled = false;
     const bool printed = runOutput(
         tr("Nyomtatás"), std::max(0, last - first + 1),
-        [this](const ReportLayout& layout, OutputProgress& progress) {
-            return ReportOutput::print(layout, m_printer, &progress);
+        [this](const DetachedReport& report, OutputProgress& progress) {
+            return ReportOutput::print(report.layout(), m_printer, &progress);
         },
         cancelled);
     if (cancelled) return false;
@@ -223,8 +223,8 @@ bool PreviewWindow::saveAsPdf()
     bool cancelled = false;
     const bool written = runOutput(
         tr("Mentés PDF-be"), m_layout->pageCount(),
-        [&path](const ReportLayout& layout, OutputProgress& progress) {
-            return ReportOutput::writePdf(layout, path, &progress);
+        [&path](const DetachedReport& report, OutputProgress& progress) {
+            return ReportOutput::writePdf(report, path, &progress);
         },
         cancelled);
     if (cancelled) return false;

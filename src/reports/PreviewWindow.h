@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace reports {
 
+class DetachedReport;
 class OutputProgress;
 class PageView;
 class ReportLayout;
@@ -57,10 +58,10 @@ private:
     void showPage(int page);
     void pageChanged(int page);
     void zoomChosen(int index);
-    // The pages written by write on a worker thread while the progress window shows; true when
-    // write succeeded. cancelled: the user stopped the run.
+    // The pages written by write from a detached copy of the report on a worker thread while the progress
+    // window shows; true when write succeeded. cancelled: the user stopped the run.
     bool runOutput(const QString& caption, int pages,
-                   const std::function<bool(const ReportLayout&, OutputProgress&)>& write, bool& cancelled);
+                   const std::function<bool(const DetachedReport&, OutputProgress&)>& write, bool& cancelled);
 
     QPrinter& m_printer;
     const ReportLayout* m_layout = nullptr;

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "ReportDescription.h"
+#include "ReportFace.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QString>
 
 #include <cstdint>
@@ -85,17 +84,19 @@ private:
     void paginate();
     void drawFrame(QPainter& painter, int page) const;
     void drawLine(QPainter& painter, int64_t record, const PrintLine& line, double top) const;
-    QString elided(const QString& text, const QFontMetricsF& metrics, double width) const;
     double bodyTop() const;
     static double bodyBottom();
 
     const ReportDescription m_report; // a copy: the print lines point into it
     const ReportSource& m_source;
     QString m_printedAt;
-    QFont m_labelFont;
-    QFont m_valueFont;
-    QFontMetricsF m_labelMetrics;
-    QFontMetricsF m_valueMetrics;
+    ReportFace m_label;
+    ReportFace m_value;
+    ReportFace m_title;
+    ReportFace m_subtitle;
+    ReportFace m_footer;
+    ReportFace m_footerBold;
+    ReportFace m_maker;
     std::vector<Position> m_pages; // where each page begins
     Position m_end{0, 0};
 };

@@ -1,6 +1,8 @@
 #include "ReportOutput.h"
 
+#include "DetachedReport.h"
 #include "OutputProgress.h"
+#include "PdfJoiner.h"
 #include "ReportLayout.h"
 
 #include <QDir>
@@ -10,9 +12,12 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include <type_traits>
 
 #if __has_include(<malloc.h>)
@@ -97,7 +102,6 @@ private:
 template <typename Device>
 bool drawPages(const ReportLayout& layout, Device& device, int first, int last, OutputProgress* progress)
 {
-    const ReusedMemory reuse;
     QPainter painter;
     if (!painter.begin(&device)) return false;
     scaleToDevice(painter, device.resolution());
@@ -114,6 +118,20 @@ bool drawPages(const ReportLayout& layout, Device& device, int first, int last, 
     return painter.end();
 }
 
+// The pages first..last of layout into a PDF file at path.
+bool writePdfPages(const ReportLayout& layout, const QString& path, int first, int last,
+                   OutputProgress* progress)
+{
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("Parvela"));
+    writer.setTitle(layout.title());
+    return drawPages(layout, writer, first, last, progress);
+}
+
 } // namespace
 
 void ReportOutput::printedRange(const ReportLayout& layout, const QPrinter& printer, int& first, int& last)
@@ -128,6 +146,7 @@ void ReportOutput::printedRange(const ReportLayout& layout, const QPrinter& prin
 
 bool ReportOutput::print(const ReportLayout& layout, QPrinter& printer, OutputProgress* progress)
 {
+    const ReusedMemory reuse;
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
@@ -149,20 +168,38 @@ bool ReportOutput::print(const ReportLayout& layout, QPrinter& printer, OutputPr
 
 bool ReportOutput::writePdf(const ReportLayout& layout, const QString& path, OutputProgress* progress)
 {
+    const ReusedMemory reuse;
     FinishedFile finished(path);
-    if (!finished.ready()) return false;
-    bool written;
-    {
-        QPdfWriter writer(finished.temporaryName());
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageOrientation(QPageLayout::Portrait);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(600);
-        writer.setCreator(QStringLiteral("Parvela"));
-        writer.setTitle(layout.title());
-        written = drawPages(layout, writer, 0, layout.pageCount() - 1, progress);
-    }
-    return written && finished.finish();
+    return finished.ready() &&
+           writePdfPages(layout, finished.temporaryName(), 0, layout.pageCount() - 1, progress) &&
+           finished.finish();
+}
+
+bool ReportOutput::writePdf(const DetachedReport& report, const QString& path, OutputProgress* progress)
+{
+    const ReportLayout& layout = report.layout();
+    const int pages = layout.pageCount();
+    // Below this, joining costs more than the second processor saves.
+    constexpr int SplitFrom = 200;
+    if (pages < SplitFrom || QThread::idealThreadCount() < 2) return writePdf(layout, path, progress);
+
+    const ReusedMemory reuse;
+    FinishedFile finished(path);
+    FinishedFile firstHalf(path);
+    FinishedFile secondHalf(path);
+    if (!finished.ready() || !firstHalf.ready() || !secondHalf.ready()) return false;
+    const int middle = pages / 2;
+    const std::unique_ptr<ReportLayout> other = report.anotherLayout();
+    bool secondWritten = false;
+    std::thread second([&] {
+        secondWritten = writePdfPages(*other, secondHalf.temporaryName(), middle, pages - 1, progress);
+    });
+    const bool firstWritten = writePdfPages(layout, firstHalf.temporaryName(), 0, middle - 1, progress);
+    second.join();
+    return firstWritten && secondWritten &&
+           PdfJoiner::join({firstHalf.temporaryName(), secondHalf.temporaryName()},
+                           finished.temporaryName()) &&
+           finished.finish();
 }
 
 } // namespace reports

@@ -6,6 +6,7 @@ class QPrinter;
 
 namespace reports {
 
+class DetachedReport;
 class OutputProgress;
 class ReportLayout;
 
@@ -23,6 +24,10 @@ public:
     // asked to stop. The file is written under a temporary name and renamed when complete, so path
     // never holds half a report.
     static bool writePdf(const ReportLayout& layout, const QString& path, OutputProgress* progress = nullptr);
+    // The same for a detached report, on both halves of the pages at once where the machine has more
+    // than one processor (the halves are joined when both are done).
+    static bool writePdf(const DetachedReport& report, const QString& path,
+                         OutputProgress* progress = nullptr);
     // The pages print() puts on printer as it is set up now (0-based, last included).
     static void printedRange(const ReportLayout& layout, const QPrinter& printer, int& first, int& last);
 };
