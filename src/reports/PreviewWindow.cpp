@@ -194,7 +194,7 @@ bool PreviewWindow::print()
     const bool printed = runOutput(
         tr("Nyomtatás"), std::max(0, last - first + 1),
         [this](const DetachedReport& report, OutputProgress& progress) {
-            return ReportOutput::print(report.layout(), m_printer, &progress);
+            return ReportOutput::print(*report.newLayout(), m_printer, &progress);
         },
         cancelled);
     if (cancelled) return false;

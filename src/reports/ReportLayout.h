@@ -35,8 +35,8 @@ public:
     // The source must outlive the layout. printedAt is the footer's printing date and time.
     ReportLayout(const ReportDescription& report, const ReportSource& source, QString printedAt);
     // The pages of laid over source, which must answer as laid's own source does (a snapshot of it),
-    // without walking the records again. The copy has its own fonts, so it can draw on another
-    // thread than laid.
+    // without walking the records again. The copy has fonts of its own: made, used and dropped on
+    // one thread, it can draw while laid draws on another.
     ReportLayout(const ReportLayout& laid, const ReportSource& source);
     ReportLayout(const ReportLayout&) = delete;
     ReportLayout& operator=(const ReportLayout&) = delete;

@@ -177,11 +177,11 @@ bool ReportOutput::writePdf(const ReportLayout& layout, const QString& path, Out
 
 bool ReportOutput::writePdf(const DetachedReport& report, const QString& path, OutputProgress* progress)
 {
-    const ReportLayout& layout = report.layout();
-    const int pages = layout.pageCount();
+    const int pages = report.pageCount();
     // Below this, joining costs more than the second processor saves.
     constexpr int SplitFrom = 200;
-    if (pages < SplitFrom || QThread::idealThreadCount() < 2) return writePdf(layout, path, progress);
+    if (pages < SplitFrom || QThread::idealThreadCount() < 2)
+        return writePdf(*report.newLayout(), path, progress);
 
     const ReusedMemory reuse;
     FinishedFile finished(path);
@@ -189,12 +189,13 @@ bool ReportOutput::writePdf(const DetachedReport& report, const QString& path, O
     FinishedFile secondHalf(path);
     if (!finished.ready() || !firstHalf.ready() || !secondHalf.ready()) return false;
     const int middle = pages / 2;
-    const std::unique_ptr<ReportLayout> other = report.anotherLayout();
     bool secondWritten = false;
     std::thread second([&] {
-        secondWritten = writePdfPages(*other, secondHalf.temporaryName(), middle, pages - 1, progress);
+        secondWritten =
+            writePdfPages(*report.newLayout(), secondHalf.temporaryName(), middle, pages - 1, progress);
     });
-    const bool firstWritten = writePdfPages(layout, firstHalf.temporaryName(), 0, middle - 1, progress);
+    const bool firstWritten =
+        writePdfPages(*report.newLayout(), firstHalf.temporaryName(), 0, middle - 1, progress);
     second.join();
     return firstWritten && secondWritten &&
            PdfJoiner::join({firstHalf.temporaryName(), secondHalf.temporaryName()},

@@ -32,7 +32,8 @@ void ReportFixture::SetUp()
         const QString path = m_dir.filePath(QStringLiteral("shown-%1.pdf").arg(m_shown.size()));
         const QString detachedPath = m_dir.filePath(QStringLiteral("detached-%1.pdf").arg(m_shown.size()));
         ASSERT_TRUE(reports::ReportOutput::writePdf(layout, path));
-        ASSERT_TRUE(reports::ReportOutput::writePdf(reports::DetachedReport(layout).layout(), detachedPath));
+        const reports::DetachedReport detached(layout);
+        ASSERT_TRUE(reports::ReportOutput::writePdf(*detached.newLayout(), detachedPath));
         m_shown.append(pdfPages(path));
         EXPECT_EQ(pdfPages(detachedPath), m_shown.last()) << layout.title().toStdString();
         if (m_whileShown) m_whileShown(layout);
