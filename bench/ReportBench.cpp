@@ -1,7 +1,9 @@
 // Figures of the full registration list on the synthetic 100,000-registration book: 10,000
 // registrations are filtered, then
 //   - the preview's first page: from the filtered table to the first page drawn on screen,
-//   - the whole list written as a PDF file, in pages per second,
+//   - the whole list written as a PDF file the way the preview's "Mentés PDF-be" writes it: a snapshot of
+//     the texts on the window's thread, then the pages on a worker thread (wall and processor time,
+//     pages per second),
 //   - peak memory (the process's high-water mark) after the preview and after the PDF run.
 // Figures, not pass/fail.
 //
@@ -12,6 +14,8 @@
 
 #include "data/BookLayout.h"
 #include "dbf/Table.h"
+#include "reports/DetachedReport.h"
+#include "reports/OutputProgress.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportOutput.h"
@@ -20,11 +24,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -114,12 +120,21 @@ int main(int argc, char** argv)
 
     const auto pdfStart = Clock::now();
     const double pdfStartCpu = cpuMs();
-    if (!reports::ReportOutput::writePdf(layout, output)) {
+    const reports::DetachedReport detached(layout);
+    const double snapshotMs = msSince(pdfStart);
+    reports::OutputProgress progress(layout.pageCount());
+    bool written = false;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { written = reports::ReportOutput::writePdf(detached, output, &progress); }));
+    worker->start();
+    worker->wait();
+    if (!written) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(output));
         return 1;
     }
     const double pdfMs = msSince(pdfStart);
     const double pdfCpu = cpuMs() - pdfStartCpu;
+    std::printf("snapshot of the texts on the window's thread: %.0f ms wall\n", snapshotMs);
     const double pdfPeak = peakMiB();
     std::printf("PDF: %d pages in %.1f s wall = %.0f pages/s; %.1f s processor = %.0f pages/s -> %s\n",
                 layout.pageCount(), pdfMs / 1000, layout.pageCount() / (pdfMs / 1000), pdfCpu / 1000,

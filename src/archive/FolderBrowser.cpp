@@ -1,5 +1,7 @@
 #include "FolderBrowser.h"
 
+#include "ui/CommandRow.h"
+#include "ui/services/ChooserFolders.h"
 #include "ui/services/Services.h"
 
 #include <QComboBox>
@@ -8,6 +10,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QTreeView>
@@ -48,15 +51,21 @@ FolderBrowser::FolderBrowser(const QString& caption, QWidget* parent) : QWidget(
     m_chosen = new QLabel(this);
     m_chosen->setObjectName(QStringLiteral("DirLabel"));
     m_chosen->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_home = ui::commandButton(tr("Saját mappa"), "HomeFolder", this);
+    m_documents = ui::commandButton(tr("Dokumentumok"), "DocumentsFolder", this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_volumes);
+    layout->addLayout(ui::leftRow({m_home, m_documents}));
     layout->addWidget(m_tree, 1);
     layout->addWidget(captionLabel);
     layout->addWidget(m_chosen);
 
     connect(m_volumes, &QComboBox::currentIndexChanged, this, &FolderBrowser::showVolume);
+    connect(m_home, &QPushButton::clicked, this, [this] { startAt(QDir::homePath()); });
+    connect(m_documents, &QPushButton::clicked, this,
+            [this] { startAt(ui::ChooserFolders::documentsFolder()); });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid()) setChosen(m_model->filePath(current));
@@ -98,8 +107,13 @@ void FolderBrowser::setVolumes(QStringList roots)
 void FolderBrowser::startAt(const std::optional<QString>& storageArea)
 {
     const QString folder = storageArea ? storageArea->trimmed() : QString();
-    if (!folder.isEmpty() && QDir::isAbsolutePath(folder) && QFileInfo(folder).isDir())
+    const auto usable = [](const QString& path) {
+        return !path.isEmpty() && QDir::isAbsolutePath(path) && QFileInfo(path).isDir();
+    };
+    if (usable(folder))
         selectDirectory(folder);
+    else if (usable(QDir::homePath()))
+        selectDirectory(QDir::homePath());
     else
         resetToRoot();
 }

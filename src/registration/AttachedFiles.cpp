@@ -189,6 +189,10 @@ void AttachedFiles::saveStored(dbf::Table& stored)
     const QString target =
         ui::services().saveFileName(tr("Fájl mentése"), proposed, FileType::chooserFilter());
     if (target.isEmpty()) return;
+    // The chooser leaves this question to the program.
+    if (QFileInfo::exists(target) &&
+        !ui::services().ask(tr("Felülírás:"), tr("A megadott állománynév már létezik !  Felülírható?")))
+        return;
     // A stored file that cannot be read must not be saved as an empty one.
     std::string bytes;
     if (const dbf::Result read = stored.readMemo("ALL", bytes); !read) {

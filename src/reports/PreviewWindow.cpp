@@ -1,14 +1,19 @@
 #include "PreviewWindow.h"
 
+#include "DetachedReport.h"
+#include "OutputProgress.h"
 #include "PageView.h"
 #include "ReportLayout.h"
 #include "ReportOutput.h"
 
 #include "ui/BusyCursor.h"
+#include "ui/WorkProgressDialog.h"
+#include "ui/services/ChooserFolders.h"
 #include "ui/services/Services.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -156,34 +161,79 @@ void PreviewWindow::zoomChosen(int index)
     pageChanged(m_view->currentPage());
 }
 
+bool PreviewWindow::runOutput(const QString& caption, int pages,
+                              const std::function<bool(const DetachedReport&, OutputProgress&)>& write,
+                              bool& cancelled)
+{
+    // The worker draws from a copy of the texts with fonts of its own: the tables behind the report and
+    // the preview's fonts stay the window's alone.
+    std::unique_ptr<DetachedReport> detached;
+    {
+        ui::BusyCursor busy;
+        detached = std::make_unique<DetachedReport>(*m_layout);
+    }
+    OutputProgress progress(pages);
+    bool written = false;
+    ui::WorkProgressDialog dialog(caption, tr("Elkészült oldalak:"), tr("Összes oldal:"), this);
+    dialog.run([&] { written = write(*detached, progress); }, [&] { return int64_t(progress.done()); }, pages,
+               [&] { progress.cancel(); });
+    cancelled = !written && progress.cancelled();
+    return written;
+}
+
 bool PreviewWindow::print()
 {
     if (!m_layout) return false;
     if (!ui::services().printDialog(m_printer, tr("Nyomtatás"), m_layout->pageCount())) return false;
-    bool printed;
-    {
-        ui::BusyCursor busy;
-        printed = ReportOutput::print(*m_layout, m_printer);
-    }
-    if (!printed) ui::services().message(tr("Hiba történt:"), tr("A nyomtatás nem sikerült !!!"));
+    int first = 0;
+    int last = 0;
+    ReportOutput::printedRange(*m_layout, m_printer, first, last);
+    const QString file = m_printer.outputFileName();
+    if (!file.isEmpty()) ui::ChooserFolders::remember(QLatin1String(ui::ChooserFolders::PrintFiles), file);
+    bool cancelled = false;
+    const bool printed = runOutput(
+        tr("Nyomtatás"), std::max(0, last - first + 1),
+        [this](const DetachedReport& report, OutputProgress& progress) {
+            return ReportOutput::print(*report.newLayout(), m_printer, &progress);
+        },
+        cancelled);
+    if (cancelled) return false;
+    if (!printed)
+        ui::services().message(tr("Hiba történt:"), tr("A nyomtatás nem sikerült !!!"));
+    else if (!file.isEmpty())
+        ui::services().message(tr("Nyomtatás"),
+                               tr("A nyomtatás elkészült: %1").arg(QDir::toNativeSeparators(file)));
+    else
+        ui::services().message(tr("Nyomtatás"), tr("A nyomtatás elküldve: %1").arg(m_printer.printerName()));
     return printed;
 }
 
 bool PreviewWindow::saveAsPdf()
 {
     if (!m_layout) return false;
-    QString path =
-        ui::services().saveFileName(tr("Mentés PDF-be"), QDir::currentPath(), tr("PDF dokumentum (*.pdf)"));
+    QString path = ui::services().saveFileName(
+        tr("Mentés PDF-be"), ui::ChooserFolders::startFolder(QLatin1String(ui::ChooserFolders::PdfReports)),
+        tr("PDF dokumentum (*.pdf)"));
     if (path.isEmpty()) return false;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QLatin1String(".pdf");
-    bool written;
-    {
-        ui::BusyCursor busy;
-        written = ReportOutput::writePdf(*m_layout, path);
-    }
+    if (QFileInfo::exists(path) &&
+        !ui::services().ask(tr("Felülírás:"), tr("A megadott állománynév már létezik !  Felülírható?")))
+        return false;
+    ui::ChooserFolders::remember(QLatin1String(ui::ChooserFolders::PdfReports), path);
+    bool cancelled = false;
+    const bool written = runOutput(
+        tr("Mentés PDF-be"), m_layout->pageCount(),
+        [&path](const DetachedReport& report, OutputProgress& progress) {
+            return ReportOutput::writePdf(report, path, &progress);
+        },
+        cancelled);
+    if (cancelled) return false;
     if (!written)
         ui::services().message(tr("Hiba történt:"),
                                tr("A PDF állomány nem írható: %1 !!!").arg(QDir::toNativeSeparators(path)));
+    else
+        ui::services().message(tr("Mentés PDF-be"),
+                               tr("A PDF állomány elkészült: %1").arg(QDir::toNativeSeparators(path)));
     return written;
 }
 

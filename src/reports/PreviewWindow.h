@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QPrinter;
@@ -11,12 +13,18 @@ class QToolButton;
 
 namespace reports {
 
+class DetachedReport;
+class OutputProgress;
 class PageView;
 class ReportLayout;
 
 // The print preview every report opens in: page navigation and count, zoom (page width, whole page,
 // percentages), "Nyomtatás" through the system print dialog onto the program's printer, and
 // "Mentés PDF-be" into a file chosen in the save dialog. Made once and shown for each report.
+//
+// Printing and saving run on a worker thread over a snapshot of the report's texts, with a progress
+// window and "Mégse", so a report of thousands of pages never freezes the window; a stopped run
+// leaves no file behind, a finished one is announced with its file's name.
 class PreviewWindow : public QDialog
 {
     Q_OBJECT
@@ -50,6 +58,10 @@ private:
     void showPage(int page);
     void pageChanged(int page);
     void zoomChosen(int index);
+    // The pages written by write from a detached copy of the report on a worker thread while the progress
+    // window shows; true when write succeeded. cancelled: the user stopped the run.
+    bool runOutput(const QString& caption, int pages,
+                   const std::function<bool(const DetachedReport&, OutputProgress&)>& write, bool& cancelled);
 
     QPrinter& m_printer;
     const ReportLayout* m_layout = nullptr;

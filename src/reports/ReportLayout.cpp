@@ -28,18 +28,6 @@ constexpr double ItemGap = 15;    // between an item and the next one's left edg
 constexpr double MemoIndent = 50; // memo text under its label
 constexpr double ContentRight = ReportLayout::PageWidth - ReportLayout::Margin;
 
-QFont reportFont(int size, bool bold = false)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(size);
-    font.setBold(bold);
-    // Unhinted outlines measure the same on every device, so a page laid out once draws the same
-    // on the screen, a printer and a PDF.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::ForceOutline);
-    return font;
-}
-
 QString tr(const char* text)
 {
     return QCoreApplication::translate("reports", text);
@@ -48,11 +36,18 @@ QString tr(const char* text)
 } // namespace
 
 ReportLayout::ReportLayout(const ReportDescription& report, const ReportSource& source, QString printedAt)
-    : m_report(report), m_source(source), m_printedAt(std::move(printedAt)),
-      m_labelFont(reportFont(BodySize, true)), m_valueFont(reportFont(BodySize)), m_labelMetrics(m_labelFont),
-      m_valueMetrics(m_valueFont)
+    : m_report(report), m_source(source), m_printedAt(std::move(printedAt)), m_label(BodySize, true),
+      m_value(BodySize, false), m_title(TitleSize, true, true), m_subtitle(SubtitleSize, true),
+      m_footer(FooterSize, false), m_footerBold(FooterSize, true), m_maker(MakerSize, false)
 {
     paginate();
+}
+
+ReportLayout::ReportLayout(const ReportLayout& laid, const ReportSource& source)
+    : m_report(laid.m_report), m_source(source), m_printedAt(laid.m_printedAt), m_label(laid.m_label),
+      m_value(laid.m_value), m_title(laid.m_title), m_subtitle(laid.m_subtitle), m_footer(laid.m_footer),
+      m_footerBold(laid.m_footerBold), m_maker(laid.m_maker), m_pages(laid.m_pages), m_end(laid.m_end)
+{
 }
 
 QString ReportLayout::title() const
@@ -100,24 +95,23 @@ QStringList ReportLayout::wrap(const QString& text, double width) const
         normalised.chop(1);
     if (normalised.isEmpty()) return lines;
     for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
-        if (m_valueMetrics.horizontalAdvance(paragraph) <= width) {
+        if (m_value.width(paragraph) <= width) {
             lines << paragraph;
             continue;
         }
         QString current;
         for (const QString& word : paragraph.split(QLatin1Char(' '))) {
             const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-            if (m_valueMetrics.horizontalAdvance(candidate) <= width) {
+            if (m_value.width(candidate) <= width) {
                 current = candidate;
                 continue;
             }
             if (!current.isEmpty()) lines << current;
             current = word;
             // A word wider than the line is broken where it reaches the edge.
-            while (m_valueMetrics.horizontalAdvance(current) > width && current.size() > 1) {
+            while (m_value.width(current) > width && current.size() > 1) {
                 int fits = 1;
-                while (fits < current.size() &&
-                       m_valueMetrics.horizontalAdvance(current.left(fits + 1)) <= width)
+                while (fits < current.size() && m_value.width(current.left(fits + 1)) <= width)
                     ++fits;
                 lines << current.left(fits);
                 current = current.mid(fits);
@@ -196,12 +190,6 @@ void ReportLayout::paginate()
     m_end = {records, 0};
 }
 
-QString ReportLayout::elided(const QString& text, const QFontMetricsF& metrics, double width) const
-{
-    if (text.isEmpty() || metrics.horizontalAdvance(text) <= width) return text;
-    return metrics.elidedText(text, Qt::ElideRight, width);
-}
-
 void ReportLayout::drawLine(QPainter& painter, int64_t record, const PrintLine& line, double top) const
 {
     switch (line.kind) {
@@ -218,8 +206,7 @@ void ReportLayout::drawLine(QPainter& painter, int64_t record, const PrintLine& 
         return;
     case LineKind::MemoText:
         painter.setPen(Qt::black);
-        painter.setFont(m_valueFont);
-        painter.drawText(QPointF(line.x, top + m_valueMetrics.ascent()), line.text);
+        m_value.draw(painter, QPointF(line.x, top + m_value.ascent()), line.text);
         return;
     case LineKind::Items:
         break;
@@ -243,9 +230,8 @@ void ReportLayout::drawLine(QPainter& painter, int64_t record, const PrintLine& 
         else
             text = m_source.text(record, item.field);
         if (text.isEmpty()) continue;
-        const QFontMetricsF& metrics = label ? m_labelMetrics : m_valueMetrics;
-        painter.setFont(label ? m_labelFont : m_valueFont);
-        painter.drawText(QPointF(left, top + metrics.ascent()), elided(text, metrics, right - left));
+        const ReportFace& face = label ? m_label : m_value;
+        face.draw(painter, QPointF(left, top + face.ascent()), face.elided(text, right - left));
     }
 }
 
@@ -253,20 +239,14 @@ void ReportLayout::drawFrame(QPainter& painter, int page) const
 {
     painter.setPen(Qt::black);
     const double centre = PageWidth / 2;
+    const auto centred = [&](const ReportFace& face, double top, const QString& text) {
+        face.draw(painter, QPointF(centre - face.width(text) / 2, top + face.ascent()), text);
+    };
     double y = Margin;
-    QFont titleFont = reportFont(TitleSize, true);
-    titleFont.setUnderline(true);
-    const QFontMetricsF titleMetrics(titleFont);
-    painter.setFont(titleFont);
-    const QString heading = title();
-    painter.drawText(QPointF(centre - titleMetrics.horizontalAdvance(heading) / 2, y + titleMetrics.ascent()),
-                     heading);
+    centred(m_title, y, title());
     y += TitleHeight;
     if (const QString text = subtitle(); !text.isNull()) {
-        const QFont font = reportFont(SubtitleSize, true);
-        const QFontMetricsF metrics(font);
-        painter.setFont(font);
-        painter.drawText(QPointF(centre - metrics.horizontalAdvance(text) / 2, y + metrics.ascent()), text);
+        centred(m_subtitle, y, text);
         y += SubtitleHeight;
     }
     for (const ReportLine& heads : m_report.columnHeads) {
@@ -279,25 +259,13 @@ void ReportLayout::drawFrame(QPainter& painter, int page) const
     painter.setPen(QPen(Qt::black, 2));
     painter.drawLine(QPointF(Margin, ruleY), QPointF(ContentRight, ruleY));
     painter.setPen(Qt::black);
-    const QFont footer = reportFont(FooterSize);
-    const QFont footerBold = reportFont(FooterSize, true);
-    const QFontMetricsF footerMetrics(footer);
-    const QFontMetricsF boldMetrics(footerBold);
-    const double footerBase = bodyBottom() + FooterRuleGap + footerMetrics.ascent() + 4;
-    painter.setFont(footer);
-    painter.drawText(QPointF(Margin, footerBase), m_printedAt);
+    const double footerTop = bodyBottom() + FooterRuleGap + 4;
+    const double footerBase = footerTop + m_footer.ascent();
+    m_footer.draw(painter, QPointF(Margin, footerBase), m_printedAt);
     const QString number = tr("%1. oldal").arg(page + 1);
-    painter.drawText(QPointF(ContentRight - footerMetrics.horizontalAdvance(number), footerBase), number);
-    painter.setFont(footerBold);
-    const QString program = QStringLiteral("Parvela");
-    painter.drawText(QPointF(centre - boldMetrics.horizontalAdvance(program) / 2, footerBase), program);
-    const QFont maker = reportFont(MakerSize);
-    const QFontMetricsF makerMetrics(maker);
-    painter.setFont(maker);
-    const QString makerText = makerLine();
-    painter.drawText(QPointF(centre - makerMetrics.horizontalAdvance(makerText) / 2,
-                             bodyBottom() + FooterRuleGap + FooterLineHeight + makerMetrics.ascent()),
-                     makerText);
+    m_footer.draw(painter, QPointF(ContentRight - m_footer.width(number), footerBase), number);
+    centred(m_footerBold, footerBase - m_footerBold.ascent(), QStringLiteral("Parvela"));
+    centred(m_maker, bodyBottom() + FooterRuleGap + FooterLineHeight, makerLine());
 }
 
 void ReportLayout::drawPage(QPainter& painter, int page) const

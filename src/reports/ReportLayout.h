@@ -1,9 +1,8 @@
 #pragma once
 
 #include "ReportDescription.h"
+#include "ReportFace.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QString>
 
 #include <cstdint>
@@ -35,6 +34,10 @@ public:
 
     // The source must outlive the layout. printedAt is the footer's printing date and time.
     ReportLayout(const ReportDescription& report, const ReportSource& source, QString printedAt);
+    // The pages of laid over source, which must answer as laid's own source does (a snapshot of it),
+    // without walking the records again. The copy has fonts of its own: made, used and dropped on
+    // one thread, it can draw while laid draws on another.
+    ReportLayout(const ReportLayout& laid, const ReportSource& source);
     ReportLayout(const ReportLayout&) = delete;
     ReportLayout& operator=(const ReportLayout&) = delete;
 
@@ -43,6 +46,7 @@ public:
     void drawPage(QPainter& painter, int page) const;
 
     const ReportDescription& description() const { return m_report; }
+    const ReportSource& source() const { return m_source; }
     QString title() const;
     // The subtitle line; a null string when the report has none.
     QString subtitle() const;
@@ -80,17 +84,19 @@ private:
     void paginate();
     void drawFrame(QPainter& painter, int page) const;
     void drawLine(QPainter& painter, int64_t record, const PrintLine& line, double top) const;
-    QString elided(const QString& text, const QFontMetricsF& metrics, double width) const;
     double bodyTop() const;
     static double bodyBottom();
 
     const ReportDescription m_report; // a copy: the print lines point into it
     const ReportSource& m_source;
     QString m_printedAt;
-    QFont m_labelFont;
-    QFont m_valueFont;
-    QFontMetricsF m_labelMetrics;
-    QFontMetricsF m_valueMetrics;
+    ReportFace m_label;
+    ReportFace m_value;
+    ReportFace m_title;
+    ReportFace m_subtitle;
+    ReportFace m_footer;
+    ReportFace m_footerBold;
+    ReportFace m_maker;
     std::vector<Position> m_pages; // where each page begins
     Position m_end{0, 0};
 };

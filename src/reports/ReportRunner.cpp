@@ -8,9 +8,11 @@
 #include "TableViewState.h"
 #include "ValueReportSource.h"
 
+#include "data/Config.h"
 #include "data/DataModule.h"
 #include "dbf/Table.h"
 #include "ui/BusyCursor.h"
+#include "ui/services/ChooserFolders.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -62,9 +64,15 @@ ReportRunner::ReportRunner(data::DataModule& data, QWidget* parent)
 {
     // Found by this name among the main window's children by the dialogs that print a card.
     setObjectName(QStringLiteral("ReportRunner"));
+    // The file choosers of the run (saving a report, printing into a file) start in the storage area.
+    ui::ChooserFolders::setStorageArea(
+        [this] { return m_data.config().lookup(QStringLiteral("TART")).value_or(QString()); });
 }
 
-ReportRunner::~ReportRunner() = default;
+ReportRunner::~ReportRunner()
+{
+    ui::ChooserFolders::setStorageArea({});
+}
 
 void ReportRunner::registerOpeners(const OpenerSink& sink)
 {

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -92,20 +93,27 @@ TEST_F(StorageAreaTest, RefusesAFolderWhoseNameTheTablesCannotHold)
     storageArea().hide();
 }
 
-TEST_F(StorageAreaTest, BothBrowsersStartAtTheStorageAreaOrElseAtTheRoot)
+TEST_F(StorageAreaTest, BothBrowsersStartAtTheStorageAreaOrElseAtHome)
 {
     const QString kept = makeFolder(QStringLiteral("documents/2026"));
     const QString hidden = makeFolder(QStringLiteral(".archive"));
     const QString removed = makeFolder(QStringLiteral("gone"));
     ASSERT_TRUE(QDir(removed).removeRecursively());
+    // A home of the test's own, with a documents folder in it.
+    const QString home = makeFolder(QStringLiteral("home/clerk"));
+    const QString documents = makeFolder(QStringLiteral("home/clerk/Documents"));
+    const QByteArray realHome = qgetenv("HOME");
+    const QByteArray realConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QDir(home).filePath(QStringLiteral(".config")).toLocal8Bit());
     const struct
     {
         const char* name;
         std::optional<QString> storageArea;
         QString start;
     } cases[] = {
-        {"no storage area", std::nullopt, QStringLiteral("/")},
-        {"folder removed since", removed, QStringLiteral("/")},
+        {"no storage area", std::nullopt, home},
+        {"folder removed since", removed, home},
         {"existing folder", kept, kept},
         {"hidden folder", hidden, hidden},
         {"blanks around it", QStringLiteral("  ") + kept + QStringLiteral(" "), kept},
@@ -119,15 +127,21 @@ TEST_F(StorageAreaTest, BothBrowsersStartAtTheStorageAreaOrElseAtTheRoot)
         for (QDialog* dialog : dialogs) {
             SCOPED_TRACE(dialog->objectName().toStdString());
             dialog->show();
-            const auto& browser = *dialog->findChild<archive::FolderBrowser*>();
+            auto& browser = *dialog->findChild<archive::FolderBrowser*>();
             EXPECT_EQ(browser.chosenDirectory(), c.start);
-            if (c.start == QLatin1String("/")) {
-                EXPECT_EQ(browser.volumeSelector()->currentIndex(), 0);
-                EXPECT_EQ(browser.volumeSelector()->currentData().toString(), QStringLiteral("/"));
-            }
+            // Home and documents are one click away from wherever the browser is.
+            browser.documentsButton()->click();
+            EXPECT_EQ(browser.chosenDirectory(), documents);
+            browser.homeButton()->click();
+            EXPECT_EQ(browser.chosenDirectory(), home);
             dialog->hide();
         }
     }
+    qputenv("HOME", realHome);
+    if (realConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", realConfig);
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
 }
 

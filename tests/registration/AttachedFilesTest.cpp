@@ -125,14 +125,21 @@ TEST_F(AttachedFilesTest, SavedStoredFileIsByteExact)
     EXPECT_EQ(m_services.shown().last().text, QDir(m_dir.path()).filePath("adat.bin"));
     EXPECT_FALSE(QFile::exists(source));
 
-    // An existing file is overwritten whole.
+    // An existing file is overwritten whole, and only after the program asked.
     const QString target = m_dir.filePath("vissza.bin");
     QFile old(target);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(10000, 'z'));
     old.close();
+    m_services.clearRecord();
     m_services.queueFileName(target);
+    m_services.queueAnswer(false);
     files.saveStored(stored());
+    EXPECT_EQ(QFileInfo(target).size(), 10000) << "kept when the answer is no";
+    m_services.queueFileName(target);
+    m_services.queueAnswer(true);
+    files.saveStored(stored());
+    EXPECT_EQ(boxes(), QStringList(2, "Felülírás: A megadott állománynév már létezik !  Felülírható?"));
     QFile back(target);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.readAll(), bytes);

@@ -3,6 +3,7 @@
 #include "PdfText.h"
 
 #include "BookGenerator.h"
+#include "reports/DetachedReport.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportOutput.h"
 
@@ -26,9 +27,15 @@ void ReportFixture::SetUp()
         [this](const QString& target, std::function<void()> opener) { m_openers.insert(target, opener); },
         m_parent.get());
     m_runner->setPresenter([this](const reports::ReportLayout& layout) {
+        // The preview writes files from a snapshot of the report's texts: every report must print
+        // the same from it as from its tables.
         const QString path = m_dir.filePath(QStringLiteral("shown-%1.pdf").arg(m_shown.size()));
+        const QString detachedPath = m_dir.filePath(QStringLiteral("detached-%1.pdf").arg(m_shown.size()));
         ASSERT_TRUE(reports::ReportOutput::writePdf(layout, path));
+        const reports::DetachedReport detached(layout);
+        ASSERT_TRUE(reports::ReportOutput::writePdf(*detached.newLayout(), detachedPath));
         m_shown.append(pdfPages(path));
+        EXPECT_EQ(pdfPages(detachedPath), m_shown.last()) << layout.title().toStdString();
         if (m_whileShown) m_whileShown(layout);
     });
 }

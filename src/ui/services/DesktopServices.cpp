@@ -1,5 +1,6 @@
 #include "DesktopServices.h"
 
+#include "ChooserFolders.h"
 #include "ChooserStart.h"
 #include "MessageKind.h"
 #include "ui/DialogLook.h"
@@ -9,8 +10,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 
@@ -99,16 +102,19 @@ QStringList DesktopServices::openFileNames(const QString& caption, const QString
     return QFileDialog::getOpenFileNames(dialogParent(), caption, chooserStart(dir, home(), false), filter);
 }
 
+// The program asks itself, in its own words, before it replaces a file (or, where it never asks,
+// replaces it as the clerk chose); the chooser's own question would come on top of that.
 QString DesktopServices::saveFileName(const QString& caption, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(dialogParent(), caption, chooserStart(dir, home(), true), filter);
+    return QFileDialog::getSaveFileName(dialogParent(), caption, chooserStart(dir, home(), true), filter,
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 QString DesktopServices::saveFileNameOfType(const QString& caption, const QString& dir, const QString& filter,
                                             QString& type)
 {
     return QFileDialog::getSaveFileName(dialogParent(), caption, chooserStart(dir, home(), true), filter,
-                                        &type);
+                                        &type, QFileDialog::DontConfirmOverwrite);
 }
 
 QString DesktopServices::existingDirectory(const QString& caption, const QString& dir)
@@ -120,6 +126,13 @@ bool DesktopServices::printDialog(QPrinter& printer, const QString& caption, int
 {
     QPrintDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(caption);
+    // Printing into a file proposes a file where the clerk keeps documents, never the working
+    // directory (the data folder); a file chosen before stays.
+    if (printer.outputFileName().isEmpty()) {
+        if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+            file->setText(ChooserFolders::proposedFile(QLatin1String(ChooserFolders::PrintFiles),
+                                                       QStringLiteral("print.pdf")));
+    }
     if (pageCount > 0) dialog.setMinMax(1, pageCount);
     return dialog.exec() == QDialog::Accepted;
 }
