@@ -27,6 +27,8 @@
 #include "scan/ScanDialogs.h"
 #include "statistics/StatisticsDialogs.h"
 #include "system/SystemDialogs.h"
+#include "ui/DamagedTableOffer.h"
+#include "ui/EngineError.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -50,15 +52,23 @@ bool Startup::start()
     // A restore cut short is undone before any table is opened on a folder of mixed files.
     if (!backup::RestoreRecovery::run(m_programDir)) return false;
     m_data = std::make_unique<data::DataModule>(m_programDir, m_ruleHost);
+    // A damaged table is offered for repair wherever it is opened: here and when a book is chosen.
+    m_data->setRepairOffer(
+        [](const std::string& file, const dbf::Result&) { return ui::DamagedTableOffer().offer(file); });
     if (const auto result = m_data->start(); !result) {
         // Support needs to know which file it is, not only what went wrong.
-        const std::string_view code = result.name();
-        ui::services().message(
-            tr("Hiba történt:"),
-            tr("Hiba: %1 !!!\n%2")
-                .arg(QString::fromLatin1(code.data(), qsizetype(code.size())),
-                     QDir::toNativeSeparators(QString::fromStdString(m_data->startFailure()))));
+        ui::showTableError(result, tr("Hiba történt:"), m_data->startFailure());
         return false;
+    }
+    // Reference tables can be restored later; the clerk can work without them meanwhile.
+    for (const data::DataModule::Unavailable& table : m_data->unavailableTables()) {
+        const std::string_view code = table.failure.name();
+        ui::services().message(
+            tr("Figyelem:"),
+            tr("Nem nyitható meg az adattábla: %1\n(Hiba: %2)\nA program nélküle indul; az állomány "
+               "mentésből visszaállítható.")
+                .arg(QDir::toNativeSeparators(QString::fromStdString(table.file)),
+                     QString::fromLatin1(code.data(), qsizetype(code.size()))));
     }
     m_window = std::make_unique<MainWindow>(*m_data, m_errors);
     if (auto* application = qobject_cast<Application*>(QCoreApplication::instance()))

@@ -292,7 +292,7 @@ bool BookService::chooseCurrent()
         // Opening closes the previous book first; when even that failed, the previous book is still
         // the one open.
         if (!m_data.bookTablesOpen() && m_hooks.unchosen) m_hooks.unchosen();
-        reportEngineError(caption, r);
+        ui::showTableError(r, caption, m_data.bookFailure());
         return false;
     }
     if (m_hooks.chosen) m_hooks.chosen(identifier, closed);

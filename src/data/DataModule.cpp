@@ -106,8 +106,7 @@ dbf::Result DataModule::openProgramTable(const TableEntry& entry)
         if (auto r = dbf::Table::create(file, entry.schema, m_fs); !r) return withFile(r, file);
     }
     dbf::Table& t = table(entry.objectName);
-    dbf::Result r = t.setFileName(file);
-    if (r) r = t.open();
+    dbf::Result r = openRepairable(t, file);
     if (r && !entry.schema.tags.empty()) r = t.setTag(entry.schema.tags.front().name);
     if (r && created) r = StarterContent::fill(entry.objectName, t);
     if (!r && created) {
@@ -121,13 +120,28 @@ dbf::Result DataModule::openProgramTable(const TableEntry& entry)
     return withFile(r, file);
 }
 
+dbf::Result DataModule::openRepairable(dbf::Table& t, const std::string& file)
+{
+    dbf::Result r = t.setFileName(file);
+    if (r) r = t.open();
+    // Only damage can be repaired; a missing or locked table is told as it is.
+    if (r || !m_repairOffer || r.code() != dbf::ErrorCode::Corrupt) return r;
+    if (!m_repairOffer(file, r)) return r;
+    return t.open();
+}
+
 dbf::Result DataModule::start()
 {
     m_startFailure.clear();
+    m_unavailable.clear();
     dbf::Result first = createMissingTemplates();
     for (const TableEntry& entry : TableCatalogue::entries()) {
         if (entry.kind != TableKind::Program) continue;
         dbf::Result r = openProgramTable(entry);
+        if (!r && entry.optional) {
+            m_unavailable.push_back({entry.objectName, path(entry.fileName), std::move(r)});
+            continue;
+        }
         if (!r && first && m_startFailure.empty()) m_startFailure = path(entry.fileName);
         keepFirst(first, std::move(r));
     }
@@ -176,6 +190,7 @@ QString DataModule::bookFileName(const QString& identifier, std::string_view obj
 
 dbf::Result DataModule::openBook(const QString& identifier)
 {
+    m_bookFailure.clear();
     if (auto r = closeBook(); !r) return r;
     if (!isValidBookIdentifier(identifier))
         return {dbf::ErrorCode::InvalidParam, "not a usable book identifier"};
@@ -184,10 +199,10 @@ dbf::Result DataModule::openBook(const QString& identifier)
     for (std::string_view name : BookTables) {
         dbf::Table& t = table(name);
         const std::string file = path(bookFileName(identifier, name).toStdString());
-        r = t.setFileName(file);
-        if (r) r = t.open();
+        r = openRepairable(t, file);
         if (r) r = t.setTag("ISZ");
         if (!r) {
+            m_bookFailure = file;
             r = withFile(r, file);
             break;
         }

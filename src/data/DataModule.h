@@ -7,10 +7,12 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dbf {
 class FileSystem;
@@ -36,12 +38,28 @@ public:
     DataModule(const DataModule&) = delete;
     DataModule& operator=(const DataModule&) = delete;
 
+    // Asked when a table's file cannot be opened (absolute path, the failure): true when it was
+    // repaired meanwhile, so the open is tried once more. Start-up and book choice offer the user
+    // the repair of a damaged table through it.
+    using RepairOffer = std::function<bool(const std::string& file, const dbf::Result& failure)>;
+    void setRepairOffer(RepairOffer offer) { m_repairOffer = std::move(offer); }
+
     // Creates every missing program-directory table and book template with its layout, tags and
-    // starter content, then opens the program-directory tables. The book tables stay closed.
+    // starter content, then opens the program-directory tables. The book tables stay closed. An
+    // optional table that cannot be opened does not fail the start: it stays closed and is listed
+    // in unavailableTables().
     dbf::Result start();
     // The file start() failed on first (absolute path), so the user can be told which one; empty
     // when it went through.
     const std::string& startFailure() const { return m_startFailure; }
+    struct Unavailable
+    {
+        std::string objectName;
+        std::string file; // absolute path
+        dbf::Result failure;
+    };
+    // The optional tables the last start() could not open.
+    const std::vector<Unavailable>& unavailableTables() const { return m_unavailable; }
 
     // The table object with this name; the names are fixed in the program, so an unknown one is a
     // programming error and stops the program.
@@ -72,8 +90,10 @@ public:
     // empty (after trimming), name a folder or hold control characters.
     static bool isValidBookIdentifier(const QString& identifier);
     // Points the four book tables at the book's files, opens them on tag ISZ and links the three
-    // detail tables to tbl_Ikt on ISZ. On failure nothing stays open.
+    // detail tables to tbl_Ikt on ISZ. On failure nothing stays open, and bookFailure() names the
+    // file that failed (absolute path; empty when none did).
     dbf::Result openBook(const QString& identifier);
+    const std::string& bookFailure() const { return m_bookFailure; }
     // Closes the four book tables and clears their file names. A pending change is stored first; when
     // that fails nothing is closed and the failure is returned.
     dbf::Result closeBook();
@@ -82,6 +102,8 @@ public:
 
 private:
     dbf::Result openProgramTable(const TableEntry& entry);
+    // Opens t on file, once more after a repair the offer made.
+    dbf::Result openRepairable(dbf::Table& t, const std::string& file);
 
     QString m_programDir;
     RuleHost& m_host;
@@ -90,6 +112,9 @@ private:
     std::unique_ptr<Config> m_config;
     bool m_rulesInstalled = false;
     std::string m_startFailure;
+    std::string m_bookFailure;
+    std::vector<Unavailable> m_unavailable;
+    RepairOffer m_repairOffer;
 };
 
 } // namespace data

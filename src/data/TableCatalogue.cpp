@@ -29,6 +29,13 @@ TableEntry program(std::string objectName, std::string fileName, dbf::TableSchem
     return {std::move(objectName), TableKind::Program, std::move(fileName), {}, std::move(schema)};
 }
 
+TableEntry reference(std::string objectName, std::string fileName, dbf::TableSchema schema)
+{
+    TableEntry entry = program(std::move(objectName), std::move(fileName), std::move(schema));
+    entry.optional = true;
+    return entry;
+}
+
 std::vector<TableEntry> build()
 {
     std::vector<TableEntry> e;
@@ -49,13 +56,14 @@ std::vector<TableEntry> build()
     e.push_back(
         program("tbl_T_Mido", "Mido.DBF", {{text("MIDO", CodeWidth), integer("NAPSZ")}, tagsOn({"MIDO"})}));
     e.push_back(program("tbl_T_Utem", "Utem.dbf", codeList("UTEM")));
-    e.push_back(program("tbl_Irsz", "Irsz.DBF",
-                        {{text("IRSZ", 4), text("TELEP", 38), text("TELK", 4)}, tagsOn({"IRSZ", "TELEP"})}));
-    e.push_back(program("tbl_Orsz", "Orsz.dbf",
-                        {{text("MEGNEV", 31), text("KOD", 3), text("JEL", 3)}, tagsOn({"MEGNEV"})}));
+    e.push_back(
+        reference("tbl_Irsz", "Irsz.DBF",
+                  {{text("IRSZ", 4), text("TELEP", 38), text("TELK", 4)}, tagsOn({"IRSZ", "TELEP"})}));
+    e.push_back(reference("tbl_Orsz", "Orsz.dbf",
+                          {{text("MEGNEV", 31), text("KOD", 3), text("JEL", 3)}, tagsOn({"MEGNEV"})}));
     // The meaning of a name runs to a couple of hundred characters.
-    e.push_back(program("tbl_Nevnap", "Nevn.DBF",
-                        {{text("NEV", 25), text("DAT", 5), text("LEIR", 254)}, tagsOn({"NEV", "DAT"})}));
+    e.push_back(reference("tbl_Nevnap", "Nevn.DBF",
+                          {{text("NEV", 25), text("DAT", 5), text("LEIR", 254)}, tagsOn({"NEV", "DAT"})}));
     e.push_back(program("tbl_T_Partner", "Partner.dbf",
                         {{text("NEV", PartnerWidth), text("PTIP", 20), text("OKOD", 3), text("OMEGN", 31),
                           text("OJEL", 3), text("KCIM", 60), text("IRSZ", 4), text("TELEP", 38),

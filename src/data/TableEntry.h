@@ -24,6 +24,10 @@ struct TableEntry
     // Book tables: the empty template the book's file is copied from ("Base/Ikt.dbf").
     std::string templateFile;
     dbf::TableSchema schema;
+    // Reference data the program can run without for a while (settlements, countries, name-days):
+    // when its file cannot be opened at start, the program starts without it and says so, so the
+    // clerk can go on working and restore it.
+    bool optional = false;
 };
 
 } // namespace data

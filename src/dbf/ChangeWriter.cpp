@@ -4,6 +4,7 @@
 #include "FileSystem.h"
 #include "MemoFile.h"
 #include "TableJournal.h"
+#include "UncountedRecords.h"
 
 namespace dbf {
 
@@ -67,10 +68,19 @@ Result ChangeWriter::checkUnchanged(const PendingChanges& p, const DbfHeader& ol
     return {};
 }
 
+Result ChangeWriter::settleBehindCount()
+{
+    // The commit lock is held, so no append is in flight: a mark still set is a dead writer's, and
+    // the records it left behind the count go before this change writes there. Records behind the
+    // count without the mark are damage, which a change written there would overwrite.
+    return UncountedRecords::settle(m_fs, m_dbf, m_path);
+}
+
 Result ChangeWriter::prepare(const PendingChanges& p, const DbfHeader& oldHeader, const DbfHeader& header,
                              const Journal& identity, Journal& undo)
 {
     if (Result r = checkUnchanged(p, oldHeader); !r) return r;
+    if (Result r = settleBehindCount(); !r) return r;
     // The memo file is only part of the undo when memos are appended: otherwise it stays untouched,
     // and so does whatever another writer appended to it.
     undo = undoJournal(p, oldHeader, header, identity, m_memo != nullptr && !p.memoTail.empty());
@@ -133,8 +143,18 @@ Result ChangeWriter::writeAppend(const PendingChanges& p, const DbfHeader& oldHe
 {
     undoFailed = false;
     if (Result r = checkUnchanged(p, oldHeader); !r) return r;
+    if (Result r = settleBehindCount(); !r) return r;
+    // The append mark is durable before any record lands behind the count: records found there
+    // later without it were never written as an append, and are kept as damage rather than cut.
+    const char inFlight = 1;
+    Result result = m_fs.write(m_dbf, UncountedRecords::AppendMarkOffset, &inFlight, 1);
+    if (result) result = m_fs.syncData(m_dbf);
+    if (!result) {
+        clearAppendMark();
+        return result;
+    }
     const bool withMemo = m_memo && !p.memoTail.empty();
-    Result result = withMemo ? m_memo->append(p.oldNextFree, p.memoTail) : Result();
+    if (withMemo) result = m_memo->append(p.oldNextFree, p.memoTail);
     if (result) {
         const size_t length = header.recordLength;
         std::string tail(records.substr(size_t(p.oldCount) * length));
@@ -155,6 +175,7 @@ Result ChangeWriter::writeAppend(const PendingChanges& p, const DbfHeader& oldHe
         forgetAppended(p);
         return result;
     }
+    // The new count and the cleared mark land together: both lie in the file's first sector.
     const std::string prefix = header.prefix();
     result = m_fs.write(m_dbf, 0, prefix.data(), prefix.size());
     if (result) result = m_fs.syncData(m_dbf);
@@ -176,15 +197,20 @@ Result ChangeWriter::writeAppend(const PendingChanges& p, const DbfHeader& oldHe
 
 void ChangeWriter::forgetAppended(const PendingChanges& p)
 {
-    // Best effort: records behind the count are harmless, and the next open cuts them anyway.
+    // Best effort: records behind the count are harmless, and the next open cuts them anyway while
+    // the append mark stands. So the mark goes only once the cut is durable.
     const char end = EndOfData;
-    if (m_fs.write(m_dbf, p.oldDbfSize - 1, &end, 1)) m_fs.truncate(m_dbf, p.oldDbfSize);
+    Result cut = m_fs.write(m_dbf, p.oldDbfSize - 1, &end, 1);
+    if (cut) cut = m_fs.truncate(m_dbf, p.oldDbfSize);
+    if (cut) cut = m_fs.syncData(m_dbf);
+    if (cut) clearAppendMark();
     if (m_memo && !p.memoTail.empty()) {
         // No counted record points at the appended memo blocks: they are free again.
         std::string number(4, '\0');
         writeLe32(number, 0, p.oldNextFree);
         if (m_fs.write(m_memo->handle(), 0, number.data(), number.size()))
-            m_fs.truncate(m_memo->handle(), p.oldDbtSize);
+            ignoreResult(m_fs.truncate(m_memo->handle(), p.oldDbtSize),
+                         "unused blocks past the next free one are only space, reclaimed by a pack");
     }
     followMemoFile(p);
 }
@@ -200,22 +226,13 @@ void ChangeWriter::followMemoFile(const PendingChanges& p)
     m_memo->resetTo(nextFree, size);
 }
 
-Result ChangeWriter::dropUncountedRecords(FileSystem& fs, int dbf)
+void ChangeWriter::clearAppendMark()
 {
-    uint64_t size = 0;
-    if (Result r = fs.size(dbf, size); !r) return r;
-    if (size < DbfHeader::PrefixSize) return {};
-    std::string prefix(DbfHeader::PrefixSize, '\0');
-    if (Result r = fs.readExact(dbf, 0, prefix.data(), prefix.size()); !r) return r;
-    const uint64_t headerLength = readLe16(prefix, 8), recordLength = readLe16(prefix, 10);
-    // A header too damaged to say where the records end is left to the reader to report.
-    if (headerLength <= DbfHeader::PrefixSize || recordLength == 0) return {};
-    const uint64_t end = headerLength + uint64_t(readLe32(prefix, 4)) * recordLength + 1;
-    if (size <= end) return {};
-    const char mark = EndOfData;
-    if (Result r = fs.write(dbf, end - 1, &mark, 1); !r) return r;
-    if (Result r = fs.truncate(dbf, end); !r) return r;
-    return fs.sync(dbf);
+    const char clear = 0;
+    // Left standing, the mark only has the next open look behind the count, and cut what an
+    // append left there.
+    if (m_fs.write(m_dbf, UncountedRecords::AppendMarkOffset, &clear, 1))
+        ignoreResult(m_fs.syncData(m_dbf), "a stale append mark is cleared at the next open");
 }
 
 Result ChangeWriter::write(const PendingChanges& p, const DbfHeader& oldHeader, const DbfHeader& header,

@@ -47,29 +47,30 @@ public:
     // A change that only adds records behind the counted ones (and their memos), with no other
     // header change, needs no undo journal: see writeAppend.
     static bool onlyAppends(const PendingChanges& changes, const DbfHeader& header);
-    // Writes such a change: the memo blocks and the memo file's next free block, the new records
-    // (and the end mark) behind the counted ones, fdatasync of both files, then the header's first
-    // bytes with the new count and date, fdatasync. Until the count lands the new records lie
-    // beyond the count, where every reader ignores them, so a crash at any moment leaves the old
-    // or the new table. The count sits inside the file's first disk sector, which a device writes
-    // whole or not at all. undoFailed: the count write failed and the old count could not be put
-    // back, so the disk may hold either; nothing more may be written until a reopen.
+    // Writes such a change: the header's append mark, fdatasync; the memo blocks and the memo
+    // file's next free block, the new records (and the end mark) behind the counted ones, fdatasync
+    // of both files; then the header's first bytes with the new count and date and the mark
+    // cleared, fdatasync. Until the count lands the new records lie beyond the count, where every
+    // reader ignores them and the next writer to hold the table alone cuts them, since the mark
+    // says an append was in flight (UncountedRecords::settle); so a crash at any moment leaves the
+    // old or the new table. The count sits inside the file's first disk sector, which a device
+    // writes whole or not at all. undoFailed: the count write failed and the old count could not
+    // be put back, so the disk may hold either; nothing more may be written until a reopen.
     Result writeAppend(const PendingChanges& changes, const DbfHeader& oldHeader, const DbfHeader& header,
                        std::string_view records, bool& undoFailed);
-    // Cuts what lies behind the counted records of the .dbf open as dbf (records a crash left
-    // uncounted) and puts the end mark back. Only for a writer that holds the table alone: another
-    // writer's append may be on its way there. Changes nothing when the file ends where its header
-    // says.
-    static Result dropUncountedRecords(FileSystem& fs, int dbf);
 
 private:
     // Refuses a change when another writer wrote the table since this cursor read it.
     Result checkUnchanged(const PendingChanges& changes, const DbfHeader& oldHeader);
+    // What lies behind the count on disk before a change writes there (UncountedRecords::settle).
+    Result settleBehindCount();
     // After a failed append that left the old count on disk: cuts the records behind it and frees
     // the memo blocks appended.
     void forgetAppended(const PendingChanges& changes);
     // Takes the memo file's next free block and size as the file holds them now.
     void followMemoFile(const PendingChanges& changes);
+    // Best effort, after a failed append whose records are cut (or never landed).
+    void clearAppendMark();
 
     FileSystem& m_fs;
     int m_dbf;

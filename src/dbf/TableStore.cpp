@@ -6,6 +6,7 @@
 #include "MdxFile.h"
 #include "RecordsDigest.h"
 #include "TablePaths.h"
+#include "UncountedRecords.h"
 
 #include <cctype>
 #include <unistd.h>
@@ -692,7 +693,7 @@ Result TableStore::load(OpenMode mode)
                 dbf.reset();
                 continue;
             }
-            if (Result r = ChangeWriter::dropUncountedRecords(*fs, handle); !r) return r;
+            if (Result r = UncountedRecords::settle(*fs, handle, path); !r) return r;
             if (mode == OpenMode::Shared) {
                 if (Result r = fs->lock(handle, FileLock::Shared); !r) return r;
             }

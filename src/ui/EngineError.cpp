@@ -4,6 +4,7 @@
 #include "services/Services.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace ui {
 
@@ -12,6 +13,15 @@ void showEngineError(const dbf::Result& result, const QString& caption)
     const std::string_view name = result.name();
     services().message(caption, QCoreApplication::translate("ui", "Hiba: %1 !!!")
                                     .arg(QString::fromLatin1(name.data(), qsizetype(name.size()))));
+}
+
+void showTableError(const dbf::Result& result, const QString& caption, const std::string& file)
+{
+    if (file.empty()) return showEngineError(result, caption);
+    const std::string_view name = result.name();
+    services().message(caption, QCoreApplication::translate("ui", "Hiba: %1 !!!\n%2")
+                                    .arg(QString::fromLatin1(name.data(), qsizetype(name.size())),
+                                         QDir::toNativeSeparators(QString::fromStdString(file))));
 }
 
 } // namespace ui

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace dbf {
 class Result;
 }
@@ -11,5 +13,7 @@ namespace ui {
 // Tells the user that a table operation failed, naming the engine's code the way the program does
 // everywhere ("Hiba: DBIERR_NEEDEXCLACCESS !!!").
 void showEngineError(const dbf::Result& result, const QString& caption);
+// The same for a failure of one table's file, named below the code so support knows which one.
+void showTableError(const dbf::Result& result, const QString& caption, const std::string& file);
 
 } // namespace ui

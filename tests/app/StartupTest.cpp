@@ -188,6 +188,105 @@ TEST_F(StartupTest, ATableThatCannotBeOpenedIsNamed)
         << m_services.boxes().first().text.toStdString();
 }
 
+TEST_F(StartupTest, ASpoiltReferenceTableIsNamedAndTheProgramStartsWithoutIt)
+{
+    QFile spoilt(m_dir.filePath(QStringLiteral("Irsz.DBF")));
+    ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly));
+    spoilt.write("nem tábla");
+    spoilt.close();
+    app::Startup startup(m_dir.path());
+    QSignalSpy ready(&startup, &app::Startup::ready);
+    ASSERT_TRUE(startup.start());
+    ASSERT_TRUE(ready.wait(10000));
+    EXPECT_EQ(boxes(), (QStringList{QStringLiteral("Figyelem:|Nem nyitható meg az adattábla: %1\n(Hiba: "
+                                                   "DBIERR_CORRUPTFILE)\nA program nélküle indul; az "
+                                                   "állomány mentésből visszaállítható.")
+                                        .arg(spoilt.fileName()),
+                                    noTaskToday}));
+    EXPECT_FALSE(startup.data().table("tbl_Irsz").isOpen());
+    EXPECT_TRUE(startup.data().table("tbl_Orsz").isOpen());
+}
+
+// A settlement table whose header counts 100 records fewer than its file holds: the clerk is asked
+// whether to count them in, else whether to move them beside the table; declining both starts the
+// program without the table, which stays as it was.
+TEST_F(StartupTest, RecordsBehindATablesCountAreOfferedForRepairAtStart)
+{
+    {
+        app::Startup first(m_dir.path());
+        ASSERT_TRUE(first.start());
+    }
+    const QString irsz = m_dir.filePath(QStringLiteral("Irsz.DBF"));
+    QFile file(irsz);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const auto count = [](const QByteArray& bytes) {
+        return qint64(uchar(bytes[4]) | uchar(bytes[5]) << 8 | uchar(bytes[6]) << 16 | uchar(bytes[7]) << 24);
+    };
+    const qint64 all = count(whole);
+    ASSERT_GT(all, 100);
+    QByteArray damaged = whole;
+    const qint64 lowered = all - 100;
+    for (int i = 0; i < 4; ++i)
+        damaged[4 + i] = char((lowered >> (8 * i)) & 0xFF);
+    const QString found = QStringLiteral("Sérült adattábla: %1\nA fejléce szerint %2 rekordot tartalmaz, de "
+                                         "utánuk még 100 teljes rekord áll az állományban.\n\n")
+                              .arg(irsz)
+                              .arg(lowered);
+    const QString countIn = found + QStringLiteral("Beszámítja ezeket a rekordokat az adattáblába ?");
+    const QString moveAside =
+        found + QStringLiteral("Áthelyezi ezeket a rekordokat egy külön állományba az adattábla mellé ?");
+    const QString aside = m_dir.filePath(QStringLiteral("Irsz_levalasztott.dbf"));
+    const struct
+    {
+        QList<bool> answers;
+        qint64 records; // -1: the table stays closed
+        QStringList questions;
+        QString done;
+    } cases[] = {
+        {{true}, all, {countIn}, QStringLiteral("A rekordok bekerültek az adattáblába: %1").arg(irsz)},
+        {{false, true},
+         lowered,
+         {countIn, moveAside},
+         QStringLiteral("A rekordok áthelyezve ide: %1").arg(aside)},
+        {{false, false}, -1, {countIn, moveAside}, {}},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(aside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+        m_services.clearRecord();
+        for (bool answer : c.answers)
+            m_services.queueAnswer(answer);
+        app::Startup startup(m_dir.path());
+        ASSERT_TRUE(startup.start()) << c.questions.size();
+        const dbf::Table& table = startup.data().table("tbl_Irsz");
+        QStringList questions;
+        QString done;
+        for (const auto& box : m_services.boxes()) {
+            if (box.caption != QStringLiteral("Sérült adattábla:")) continue;
+            if (box.kind == ui::ScriptedServices::Kind::Question)
+                questions << box.text;
+            else
+                done = box.text;
+        }
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(done, c.done);
+        if (c.records < 0) {
+            EXPECT_FALSE(table.isOpen());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), damaged) << "the declined table was changed";
+            file.close();
+        } else {
+            EXPECT_TRUE(table.isOpen());
+            EXPECT_EQ(table.physicalCount(), c.records);
+        }
+        EXPECT_EQ(QFile::exists(aside), c.answers.size() == 2 && c.answers[1]);
+    }
+}
+
 TEST_F(StartupTest, AProgramDirectoryTheConfigurationCannotHoldIsRefusedAtOnce)
 {
     QString deep = m_dir.filePath(QStringLiteral("mappa"));

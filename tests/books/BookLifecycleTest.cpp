@@ -5,6 +5,7 @@
 #include "data/Config.h"
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/DamagedTableOffer.h"
 #include "ui/RecordCounter.h"
 #include "ui/services/ScriptedServices.h"
 #include "ui/services/ServicesRuleHost.h"
@@ -297,6 +298,51 @@ TEST_F(BookLifecycleTest, ChoosingABookWithoutFilesKeepsThePreviousOne)
     EXPECT_TRUE(m_data->bookTablesOpen());
     EXPECT_TRUE(
         QString::fromStdString(m_data->table("tbl_Ikt").fileName()).endsWith(QLatin1String("/A_Ikt.dbf")));
+}
+
+// The item lines of book A hold three records but their header counts one: choosing the book names
+// the damaged file and changes nothing; with the repair offered (as the program does) and taken,
+// the book opens with every record.
+TEST_F(BookLifecycleTest, ChoosingABookWithADamagedTableNamesTheFileAndOffersTheRepair)
+{
+    create(QStringLiteral("A"));
+    const QString lines = m_dir.filePath(QStringLiteral("A_Ikt_tet.dbf"));
+    {
+        dbf::Table table;
+        ASSERT_TRUE(table.setFileName(lines.toStdString()).isOk());
+        ASSERT_TRUE(table.open().isOk());
+        for (const char* isz : {"IK-1", "IK-2", "IK-3"}) {
+            ASSERT_TRUE(table.insert().isOk());
+            ASSERT_TRUE(table.setText("ISZ", isz).isOk());
+            ASSERT_TRUE(table.post().isOk());
+        }
+        ASSERT_TRUE(table.close().isOk());
+    }
+    QFile file(lines);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(4));
+    file.write(QByteArray("\x01\0\0\0", 4));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+    m_services.clearRecord();
+
+    choose(QStringLiteral("A"));
+
+    EXPECT_EQ(boxes(), QStringList{"Hiba történt:|Hiba: DBIERR_CORRUPTFILE !!!\n" + lines});
+    EXPECT_EQ(m_current, QStringLiteral("<none>"));
+    EXPECT_FALSE(m_data->bookTablesOpen());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    file.close();
+
+    m_data->setRepairOffer(
+        [](const std::string& path, const dbf::Result&) { return ui::DamagedTableOffer().offer(path); });
+    m_services.queueAnswer(true);
+    choose(QStringLiteral("A"));
+    EXPECT_EQ(m_current, QStringLiteral("A"));
+    EXPECT_EQ(m_data->table("tbl_Ikt_Tet").physicalCount(), 3);
 }
 
 TEST_F(BookLifecycleTest, ClosingTheCurrentBookAsksFirst)

@@ -281,6 +281,60 @@ TEST_F(CliTest, CheckFindsDamage)
     EXPECT_EQ(behindIndex.out.find("puts record"), std::string::npos) << behindIndex.out;
 }
 
+// The sample's last two records left behind a count lowered to four: with the header's append mark
+// they are a cut-off append, without it damage, which check tells apart without cutting it, and
+// repair either counts in or moves to a table other dBase tools read.
+TEST_F(CliTest, RecordsBehindTheCountAreToldApartAndRepaired)
+{
+    const std::string pristine = readFile(m_table);
+    const auto lowered = [&](bool mark) {
+        writeFile(m_table, pristine);
+        patch(4, std::string("\x04\0\0\0", 4));
+        patch(14, std::string(1, mark ? '\x01' : '\0'));
+        return readFile(m_table);
+    };
+
+    const std::string damaged = lowered(false);
+    const RunResult damage = runTool({"check", m_table});
+    EXPECT_EQ(damage.status, 1) << damage.out;
+    EXPECT_NE(
+        damage.out.find("PROBLEM: 2 whole records behind the 4 the header counts and no append in flight"),
+        std::string::npos)
+        << damage.out;
+    EXPECT_EQ(readFile(m_table), damaged) << "check cut the damaged records";
+
+    lowered(true);
+    const RunResult append = runTool({"check", m_table});
+    EXPECT_EQ(append.status, 0) << append.out;
+    EXPECT_NE(
+        append.out.find("ok: 2 whole records behind the 4 the header counts: an append that was cut off"),
+        std::string::npos)
+        << append.out;
+    EXPECT_NE(runTool({"info", m_table}).out.find("Records: 4 physical"), std::string::npos);
+
+    lowered(false);
+    const RunResult counted = runTool({"repair", m_table, "--count-in"});
+    ASSERT_EQ(counted.status, 0) << counted.err;
+    EXPECT_EQ(readFile(m_table), pristine);
+
+    lowered(false);
+    const RunResult moved = runTool({"repair", m_table, "--move-aside"});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    EXPECT_EQ(runTool({"check", m_table}).status, 0);
+    EXPECT_NE(runTool({"info", m_table}).out.find("Records: 4 physical"), std::string::npos);
+    // Ödön (deleted) and "ödön kft", read by another program.
+    const RunResult aside =
+        runPython("read_with_dbfread.py", {m_dir.file("Partner_levalasztott.dbf"), "cp1250"});
+    ASSERT_EQ(aside.status, 0) << aside.err;
+    const auto rows = lines(aside.out);
+    ASSERT_EQ(rows.size(), 3u) << aside.out;
+    EXPECT_NE(rows[1].find("\"deleted\": false"), std::string::npos) << rows[1];
+    EXPECT_NE(rows[1].find("ödön kft"), std::string::npos) << rows[1];
+    EXPECT_NE(rows[2].find("\"deleted\": true"), std::string::npos) << rows[2];
+
+    EXPECT_EQ(runTool({"repair", m_table}).status, 2) << "one of the two repairs must be chosen";
+}
+
 TEST_F(CliTest, PackRemovesDeletedRecordsAndReindexKeepsTags)
 {
     const RunResult packed = runTool({"pack", m_table});

@@ -5,8 +5,10 @@
 #include "TableChecker.h"
 #include "TableDumper.h"
 
+#include <dbf/FileSystem.h>
 #include <dbf/LocalSql.h>
 #include <dbf/Table.h>
+#include <dbf/UncountedRecords.h>
 
 #include <charconv>
 #include <cstdio>
@@ -105,6 +107,9 @@ void usage(std::ostream& out)
            "  sql DIR QUERY [--param NAME=TEXT]... [--int-param NAME=N]... [--filter EXPR]\n"
            "                                      runs a grouped-count query on the tables of DIR\n"
            "  check TABLE.dbf                     looks the file set over; exit 1 when damaged\n"
+           "  repair TABLE.dbf --count-in|--move-aside\n"
+           "                                      whole records behind the header's count: counts\n"
+           "                                      them in, or moves them to NAME_levalasztott.dbf\n"
            "  pack TABLE.dbf                      removes deleted records (exclusive)\n"
            "  reindex TABLE.dbf                   rebuilds every tag and the .mdx (exclusive)\n"
            "  generate DIR BOOK COUNT [--seed N]  writes a synthetic registration book\n"
@@ -215,6 +220,34 @@ int check(const std::vector<std::string>& words, std::ostream& out, std::ostream
     return Success;
 }
 
+int repair(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
+{
+    Arguments args;
+    if (!parseArguments(args, words, 1, {}, {"--count-in", "--move-aside"}, "repair", err)) return Failure;
+    const std::string& path = args.positional()[0];
+    if (args.flag("--count-in") == args.flag("--move-aside")) {
+        err << "parvela-tables repair: give one of --count-in and --move-aside\n";
+        return Failure;
+    }
+    dbf::FileSystem& fs = dbf::FileSystem::native();
+    dbf::UncountedRecords::Finding found;
+    if (auto r = dbf::UncountedRecords::inspect(fs, path, found); !r) return fail(err, "repair", path, r);
+    if (found.whole == 0) {
+        out << path << ": no records behind the header's count, nothing to repair\n";
+        return Success;
+    }
+    if (args.flag("--count-in")) {
+        if (auto r = dbf::UncountedRecords::countIn(fs, path); !r) return fail(err, "repair", path, r);
+        out << path << ": " << found.whole << " records counted in, " << found.counted + found.whole
+            << " records now\n";
+        return Success;
+    }
+    std::string aside;
+    if (auto r = dbf::UncountedRecords::moveAside(fs, path, aside); !r) return fail(err, "repair", path, r);
+    out << path << ": " << found.whole << " records moved to " << aside << "\n";
+    return Success;
+}
+
 int pack(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
 {
     return maintenance(words, out, err, "pack", &dbf::Table::pack);
@@ -275,6 +308,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (name == "dump") return dump(rest, out, err);
     if (name == "sql") return sql(rest, out, err);
     if (name == "check") return check(rest, out, err);
+    if (name == "repair") return repair(rest, out, err);
     if (name == "pack") return pack(rest, out, err);
     if (name == "reindex") return reindex(rest, out, err);
     if (name == "generate") return generate(rest, out, err);

@@ -17,6 +17,7 @@ int info(const std::vector<std::string>& words, std::ostream& out, std::ostream&
 int dump(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int sql(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int check(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+int repair(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int pack(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int reindex(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 int generate(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);

@@ -1,7 +1,9 @@
 #include "TableChecker.h"
 
+#include <dbf/FileSystem.h>
 #include <dbf/Index.h>
 #include <dbf/Table.h>
+#include <dbf/UncountedRecords.h>
 
 #include <algorithm>
 #include <cctype>
@@ -138,7 +140,27 @@ bool readHeader(std::ifstream& in, uint64_t fileSize, RawHeader& header, Report&
     return ok;
 }
 
-void checkSize(const RawHeader& header, uint64_t fileSize, Report& report)
+// What lies behind the header's count, looked at before the engine's open cuts an interrupted
+// append: the one case leaves the header's append mark, the other is damage the engine keeps.
+// true when whole records were found there (and reported).
+bool checkUncounted(const std::string& path, Report& report)
+{
+    dbf::UncountedRecords::Finding found;
+    if (!dbf::UncountedRecords::inspect(dbf::FileSystem::native(), path, found) || found.whole == 0)
+        return false;
+    const std::string records = std::to_string(found.whole) + " whole records behind the " +
+                                std::to_string(found.counted) + " the header counts";
+    if (found.appendInFlight)
+        report.note(records + ": an append that was cut off (the header's append mark is set); opening the "
+                              "table for writing cuts them, as the program does");
+    else
+        report.problem(records + " and no append in flight: damage, not a cut-off append; the program "
+                                 "writes the table only after they are counted in or moved aside "
+                                 "(parvela-tables repair)");
+    return true;
+}
+
+void checkSize(const RawHeader& header, uint64_t fileSize, bool uncountedReported, Report& report)
 {
     const uint64_t expected = header.headerLength + uint64_t(header.recordCount) * header.recordLength;
     if (fileSize < expected) {
@@ -149,7 +171,7 @@ void checkSize(const RawHeader& header, uint64_t fileSize, Report& report)
         report.problem("the header counts " + std::to_string(header.recordCount) +
                        " records but the file holds " + std::to_string(whole) + " whole records (" +
                        std::to_string(expected - fileSize) + " bytes missing)");
-    } else if (fileSize > expected + 1) {
+    } else if (fileSize > expected + 1 && !uncountedReported) {
         report.problem("the file is " + std::to_string(fileSize - expected) + " bytes longer than the " +
                        std::to_string(header.recordCount) + " records in the header");
     }
@@ -397,6 +419,7 @@ dbf::Result TableChecker::run(std::vector<Finding>& findings) const
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return {dbf::ErrorCode::NoSuchTable, m_dbfPath + " does not exist"};
 
+    const bool uncounted = checkUncounted(m_dbfPath, report);
     // Opening first rolls back a write that was cut off, so the raw checks below see what the
     // program will see.
     dbf::Table table;
@@ -410,7 +433,7 @@ dbf::Result TableChecker::run(std::vector<Finding>& findings) const
     const uint64_t fileSize = fs::file_size(path, ec);
     RawHeader header;
     if (in && !ec && readHeader(in, fileSize, header, report)) {
-        checkSize(header, fileSize, report);
+        checkSize(header, fileSize, uncounted, report);
         std::optional<MemoFile> memo = openMemo(path, header, report);
         checkRecords(in, fileSize, header, memo, report);
     } else if (!in || ec) {
