@@ -41,7 +41,9 @@ bool RegistrationStore::store(const QString& bookId, const GeneratedNumber& numb
                               const std::optional<DiaryEntry>& diary)
 {
     // The number was free when it was generated; a number already in the book is never stored again.
-    if (numberTaken(number.number)) {
+    const std::optional<bool> taken = numberTaken(number.number);
+    if (!taken) return false;
+    if (*taken) {
         ui::services().message(tr("Hiba történt:"),
                                tr("Ez az iktatószám már szerepel az iktatókönyvben, generáljon újat !!!"));
         return false;
@@ -87,12 +89,16 @@ bool RegistrationStore::write(const QString& bookId, const GeneratedNumber& numb
     return m_scratch.transfer(number.number);
 }
 
-bool RegistrationStore::numberTaken(const QString& number)
+std::optional<bool> RegistrationStore::numberTaken(const QString& number)
 {
     SavedFilter saved(m_registrations);
-    m_registrations.setFiltered(false);
-    const bool taken = m_registrations.setTag("ISZ") && m_registrations.findKey(number.toStdString());
+    // A refused search must not read as "free": the number would be stored a second time.
+    dbf::Result r = m_registrations.setFiltered(false);
+    if (r) r = m_registrations.setTag("ISZ");
+    bool taken = false;
+    if (r) r = m_registrations.findKey(number.toStdString(), taken);
     saved.restore();
+    if (!ui::engineOk(r, tr("Hiba történt:"))) return std::nullopt;
     return taken;
 }
 

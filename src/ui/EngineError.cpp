@@ -14,4 +14,11 @@ void showEngineError(const dbf::Result& result, const QString& caption)
                                     .arg(QString::fromLatin1(name.data(), qsizetype(name.size()))));
 }
 
+bool engineOk(const dbf::Result& result, const QString& caption)
+{
+    if (result) return true;
+    showEngineError(result, caption);
+    return false;
+}
+
 } // namespace ui

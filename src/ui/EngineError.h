@@ -11,5 +11,7 @@ namespace ui {
 // Tells the user that a table operation failed, naming the engine's code the way the program does
 // everywhere ("Hiba: DBIERR_NEEDEXCLACCESS !!!").
 void showEngineError(const dbf::Result& result, const QString& caption);
+// True when the operation succeeded; otherwise tells the user as showEngineError() does.
+bool engineOk(const dbf::Result& result, const QString& caption);
 
 } // namespace ui
