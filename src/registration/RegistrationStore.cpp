@@ -25,7 +25,8 @@ QString tr(const char* text)
 // A row that was being written when a step failed is dropped, not left for a later post.
 void dropPending(dbf::Table& table)
 {
-    if (table.state() == dbf::TableState::Insert || table.state() == dbf::TableState::Edit) table.cancel();
+    if (table.state() == dbf::TableState::Insert || table.state() == dbf::TableState::Edit)
+        dbf::ignoreResult(table.cancel(), "dropping a half-written row after the failure being reported");
 }
 
 } // namespace
@@ -71,7 +72,9 @@ bool RegistrationStore::store(const QString& bookId, const GeneratedNumber& numb
     // is back as it was, in the files and in memory.
     for (dbf::Table* table : members)
         dropPending(*table);
-    transaction.rollback();
+    dbf::ignoreResult(
+        transaction.rollback(),
+        "rolling back only drops changes held in memory; the failure is reported by the caller");
     return false;
 }
 

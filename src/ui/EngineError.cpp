@@ -17,7 +17,7 @@ void showEngineError(const dbf::Result& result, const QString& caption)
 bool engineOk(const dbf::Result& result, const QString& caption)
 {
     if (result) return true;
-    showEngineError(result, caption);
+    if (result.code() != dbf::ErrorCode::Aborted) showEngineError(result, caption);
     return false;
 }
 

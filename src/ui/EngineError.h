@@ -11,7 +11,8 @@ namespace ui {
 // Tells the user that a table operation failed, naming the engine's code the way the program does
 // everywhere ("Hiba: DBIERR_NEEDEXCLACCESS !!!").
 void showEngineError(const dbf::Result& result, const QString& caption);
-// True when the operation succeeded; otherwise tells the user as showEngineError() does.
+// True when the operation succeeded; otherwise tells the user as showEngineError() does, except
+// for a refusal by a table rule (Aborted), which the rule has told itself or chose to keep silent.
 bool engineOk(const dbf::Result& result, const QString& caption);
 
 } // namespace ui

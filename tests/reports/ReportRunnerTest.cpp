@@ -272,9 +272,9 @@ TEST_F(ReportFixture, LabelReportsPrintTheValuesTheirDialogHandsOver)
 
 } // namespace
 
-// When the registrations refuse the discard filter (a change being typed that cannot be stored),
-// the list is not printed at all: printed through the user's view it would call every registration
-// discarded.
+// When the registrations refuse the discard filter (a change being typed that a rule refuses to
+// store; the rule tells why), the list is not printed at all: printed through the user's view it
+// would call every registration discarded.
 TEST_F(ReportFixture, DiscardListIsNotPrintedWhenItsFilterIsRefused)
 {
     dbf::Table& ikt = table("tbl_Ikt");
@@ -285,7 +285,7 @@ TEST_F(ReportFixture, DiscardListIsNotPrintedWhenItsFilterIsRefused)
 
     m_openers.value(QStringLiteral("TQuickReport147"))();
     EXPECT_TRUE(m_shown.empty());
-    EXPECT_EQ(boxes(), QStringList{"Hiba történt:|Hiba: DBIERR_ABORTED !!!"});
+    EXPECT_TRUE(boxes().isEmpty());
     EXPECT_EQ(ikt.filter(), "");
 
     ikt.removeHook(refuse);

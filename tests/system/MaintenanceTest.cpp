@@ -60,12 +60,12 @@ TEST_F(MaintenanceTest, RestoreBringsBackFilteredOutRecordsAndPurgeDropsTheDelet
     EXPECT_EQ(restore.resultLabel(rowOf("tbl_Cimtar"))->text(), "0");
     EXPECT_EQ(restore.progressBar()->value(), 0);
 
-    addresses.setFiltered(false);
+    EXPECT_TRUE(addresses.setFiltered(false).isOk());
     for (dbf::RecNo recno : {2u, 5u, 9u}) {
         ASSERT_TRUE(addresses.gotoRecord(recno).isOk());
         ASSERT_TRUE(addresses.remove().isOk());
     }
-    addresses.setFiltered(true);
+    EXPECT_TRUE(addresses.setFiltered(true).isOk());
     m_services.clearRecord();
     sys::MaintenanceDialog purge(sys::MaintenanceDialog::Kind::Purge, *m_data, m_parent.get());
     tickOnly(purge, {"tbl_Cimtar", "tbl_Orsz"});
@@ -136,7 +136,7 @@ TEST_F(MaintenanceTest, PurgeLeavesATableAnotherProgramHoldsAndSaysSo)
     EXPECT_TRUE(addresses.isOpen());
     EXPECT_EQ(addresses.physicalCount(), 4);
     EXPECT_EQ(addresses.recordCount(), 2);
-    other.close();
+    EXPECT_TRUE(other.close().isOk());
 }
 
 TEST_F(MaintenanceTest, ReindexLogsEveryTableAndNamesTheFailedOnes)
@@ -159,7 +159,7 @@ TEST_F(MaintenanceTest, ReindexLogsEveryTableAndNamesTheFailedOnes)
     EXPECT_FALSE(dialog.startButton()->isEnabled());
     EXPECT_EQ(boxes(), QStringList{"Eljárás:|Adatállományok újraindexelése megtörtént !"});
     EXPECT_TRUE(table("tbl_HInaplo").isOpen());
-    other.close();
+    EXPECT_TRUE(other.close().isOk());
 
     dialog.resetButton()->click();
     EXPECT_TRUE(dialog.log()->toPlainText().isEmpty());
