@@ -31,7 +31,8 @@ ClosedTables::ClosedTables(data::DataModule& data) : m_data(data) {}
 
 ClosedTables::~ClosedTables()
 {
-    reopen();
+    dbf::ignoreResult(reopen(), "a destructor cannot report; the runs call reopen() themselves and report "
+                                "its result, this only catches an early exit");
 }
 
 const std::vector<std::string>& ClosedTables::workingSet()

@@ -218,7 +218,10 @@ bool BookService::addCatalogueRecord(const NewBook& book)
 bool BookService::copyTemplates(const QString& programDir, QStringList& made)
 {
     // Templates removed since the start are made again, empty, rather than failing the copy.
-    m_data.createMissingTemplates();
+    if (const dbf::Result r = m_data.createMissingTemplates(); !r) {
+        reportEngineError(tr("Iktató könyv létrehozás:"), r);
+        return false;
+    }
 
     const QDir dir(programDir);
     for (const data::TableEntry* entry : bookEntries()) {

@@ -30,7 +30,9 @@ ExclusiveUse::ExclusiveUse(data::DataModule& data, dbf::Table& table)
 
 ExclusiveUse::~ExclusiveUse()
 {
-    if (!m_ended) end();
+    if (!m_ended)
+        dbf::ignoreResult(end(), "a destructor cannot report; the runs call end() themselves and report it, "
+                                 "this only catches an early exit");
 }
 
 dbf::Result ExclusiveUse::begin()

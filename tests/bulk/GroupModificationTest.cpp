@@ -44,7 +44,9 @@ protected:
                 ikt.setText("STATUSZ", main == 1 || main == 4 || main == 6 ? "Iktatva" : "Lezárt").isOk());
             EXPECT_TRUE(ikt.setText("PARTNER", main % 2 == 0 ? "Béta" : "Alfa").isOk());
             EXPECT_TRUE(ikt.setText("IRANY", "Bejövő").isOk());
-            if (main == 7) EXPECT_TRUE(ikt.setLogical("SVE", true).isOk());
+            if (main == 7) {
+                EXPECT_TRUE(ikt.setLogical("SVE", true).isOk());
+            }
             ASSERT_TRUE(ikt.post().isOk());
         }
         m_before = BulkBook::records(ikt);

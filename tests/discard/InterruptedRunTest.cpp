@@ -68,7 +68,9 @@ void createBook(const QString& dir)
         EXPECT_TRUE(ikt.setInteger("FOSZ", main).isOk());
         EXPECT_TRUE(ikt.setText("MIDO", "1 év").isOk());
         EXPECT_TRUE(ikt.setText("IRLEAD", due(main) ? "2007.06.01" : "2008.12.01").isOk());
-        if (main == 13) EXPECT_TRUE(ikt.setLogical("SVE", true).isOk());
+        if (main == 13) {
+            EXPECT_TRUE(ikt.setLogical("SVE", true).isOk());
+        }
         ASSERT_TRUE(ikt.post().isOk());
     }
 }

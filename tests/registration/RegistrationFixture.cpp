@@ -63,6 +63,8 @@ void RegistrationFixture::addRegistration(const QString& prefix, int64_t main, i
     EXPECT_TRUE(ikt.setInteger("ALSZ", sub).isOk());
     EXPECT_TRUE(ikt.setText("UTOT", suffix.toStdString()).isOk());
     EXPECT_TRUE(ikt.setText("CIM", "irat").isOk());
-    if (cancelled) EXPECT_TRUE(ikt.setLogical("STORNO", true).isOk());
+    if (cancelled) {
+        EXPECT_TRUE(ikt.setLogical("STORNO", true).isOk());
+    }
     ASSERT_TRUE(ikt.post().isOk());
 }

@@ -94,7 +94,7 @@ TEST_F(ReportFixture, ListsWithNothingToPrintSayWhy)
     m_services.clearRecord();
     dbf::Table& ikt = table("tbl_Ikt");
     // No registration is marked as discarded.
-    for (ikt.first(); !ikt.eof(); ikt.next()) {
+    for (dbf::Result r = ikt.first(); r && !ikt.eof(); r = ikt.next()) {
         ASSERT_TRUE(ikt.edit().isOk());
         ASSERT_TRUE(ikt.setLogical("SVE", false).isOk());
         ASSERT_TRUE(ikt.post().isOk());
@@ -130,13 +130,14 @@ TEST_F(ReportFixture, DiscardListIgnoresAndRestoresTheRegistrationFilter)
     dbf::Table& ikt = table("tbl_Ikt");
     std::vector<std::string> discarded;
     ASSERT_TRUE(ikt.first().isOk());
-    for (int i = 0; i < Registrations; ++i, ikt.next()) {
+    for (int i = 0; i < Registrations; ++i) {
         if (i % 3 == 0) {
             ASSERT_TRUE(ikt.edit().isOk());
             ASSERT_TRUE(ikt.setLogical("SVE", true).isOk());
             ASSERT_TRUE(ikt.post().isOk());
         }
         if (ikt.logical("SVE").value_or(false)) discarded.push_back(ikt.text("ISZ"));
+        ASSERT_TRUE(ikt.next().isOk());
     }
     const std::string userFilter = "ISZ = '" + discarded[1] + "'";
     ASSERT_TRUE(ikt.setFilter(userFilter).isOk());

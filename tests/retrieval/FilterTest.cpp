@@ -302,7 +302,7 @@ TEST_F(FilterDialogTest, AFilterSwitchedOffElsewhereShowsSoAndComesBackWithTheKe
     d.onButton()->setChecked(true);
     ASSERT_TRUE(d.install());
     d.accept();
-    table("tbl_T_Partner").setFiltered(false); // as the partner finder does
+    EXPECT_TRUE(table("tbl_T_Partner").setFiltered(false).isOk()); // as the partner finder does
 
     d.show();
     EXPECT_EQ(d.statusLabel()->text(), "Kikapcsolva");

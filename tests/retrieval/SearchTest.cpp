@@ -251,7 +251,7 @@ TEST_F(SearchTest, PrintingNarrowsToTheRegistrationAndReturnsToItInTheOrderInFor
     overview.setReportOpener([&] { printed = visibleNumbers(); });
     ASSERT_TRUE(overview.printButton()->isEnabled());
     overview.show();
-    ikt.next(); // "Beadvány", the second title
+    EXPECT_TRUE(ikt.next().isOk()); // "Beadvány", the second title
     overview.printButton()->click();
     EXPECT_EQ(printed, QStringList{number(1)});
     EXPECT_EQ(ikt.filter(), "CIM <> 'x'");

@@ -162,7 +162,7 @@ TEST_F(StornoTest, TheDialogCancelsOnceKeepsTheRowsAndPutsTheFilterBack)
     ASSERT_TRUE(filter.install());
     EXPECT_EQ(dialog.view().counter()->text(), "2");
 
-    ikt.setFiltered(false); // as a filter set while the dialog was open
+    EXPECT_TRUE(ikt.setFiltered(false).isOk()); // as a filter set while the dialog was open
     dialog.accept();
     EXPECT_TRUE(ikt.filtered());
     EXPECT_EQ(visibleNumbers(), QStringList{number(2)});

@@ -214,7 +214,7 @@ TEST_F(MaintenanceTest, PurgeCutByAPowerFailureLeavesTheTablePackedOrAsBefore)
         EXPECT_TRUE(addresses.physicalCount() == 7 || addresses.physicalCount() == 10) << "sync " << sync;
         if (!finished) outcomes.insert(addresses.physicalCount());
         QStringList names;
-        for (addresses.first(); !addresses.eof(); addresses.next())
+        for (dbf::Result r = addresses.first(); r && !addresses.eof(); r = addresses.next())
             names << QString::fromStdString(addresses.text("NEV"));
         EXPECT_EQ(names, (QStringList{"Név 0", "Név 1", "Név 4", "Név 5", "Név 6", "Név 8", "Név 9"}))
             << "sync " << sync;
