@@ -21,6 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A failed engine call ends the run: a timing of an operation that did not happen measures nothing.
+void check(const dbf::Result& result)
+{
+    if (!result) throw std::runtime_error(result.toString());
+}
+
 void openBook(dbf::Table& table, const std::string& path, dbf::OpenMode mode = dbf::OpenMode::Shared)
 {
     if (auto r = table.setFileName(path); !r) throw std::runtime_error(r.toString());
@@ -74,10 +80,10 @@ void BM_OpenFirstInIszOrder(benchmark::State& state)
     for (auto _ : state) {
         dbf::Table table;
         openBook(table, BenchBook::registrationsFile());
-        table.setTag("ISZ");
-        table.first();
+        check(table.setTag("ISZ"));
+        check(table.first());
         benchmark::DoNotOptimize(table.text("ISZ"));
-        table.close();
+        check(table.close());
     }
 }
 
@@ -87,10 +93,10 @@ void BM_SwitchToTagCim(benchmark::State& state)
         state.PauseTiming();
         auto table = std::make_unique<dbf::Table>();
         openBook(*table, BenchBook::registrationsFile());
-        table->setTag("ISZ");
+        check(table->setTag("ISZ"));
         state.ResumeTiming();
-        table->setTag("CIM");
-        table->first();
+        check(table->setTag("CIM"));
+        check(table->first());
         benchmark::DoNotOptimize(table->text("CIM"));
         state.PauseTiming();
         table.reset();
@@ -102,7 +108,7 @@ void BM_Seek1000Nearest(benchmark::State& state)
 {
     dbf::Table table;
     openBook(table, BenchBook::registrationsFile());
-    table.setTag("ISZ");
+    check(table.setTag("ISZ"));
     const auto keys = seekKeys(1000);
     for (auto _ : state) {
         for (const std::string& key : keys)
@@ -112,25 +118,25 @@ void BM_Seek1000Nearest(benchmark::State& state)
     state.counters["per_seek"] =
         benchmark::Counter(static_cast<double>(state.iterations() * keys.size()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    table.close();
+    check(table.close());
 }
 
 void BM_FilterTypeAndTitlePrefix(benchmark::State& state)
 {
     dbf::Table table;
     openBook(table, BenchBook::registrationsFile());
-    table.setTag("ISZ");
+    check(table.setTag("ISZ"));
     int64_t rows = 0;
     for (auto _ : state) {
-        table.setFiltered(false);
-        table.setFilter("TIP='Levél' and CIM='Kér*'");
-        table.setFiltered(true);
+        check(table.setFiltered(false));
+        check(table.setFilter("TIP='Levél' and CIM='Kér*'"));
+        check(table.setFiltered(true));
         rows = 0;
-        for (table.first(); !table.eof(); table.next())
+        for (check(table.first()); !table.eof(); check(table.next()))
             ++rows;
     }
     state.counters["rows"] = static_cast<double>(rows);
-    table.close();
+    check(table.close());
 }
 
 void BM_GroupedCount(benchmark::State& state)
@@ -157,14 +163,14 @@ void BM_Append1000Durable(benchmark::State& state)
     int64_t main = BenchBook::Registrations * 2;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
-            table.append();
-            table.setText("ISZ", BookGenerator::registrationNumber("IK", ++main, 1, "2024"));
-            table.setInteger("FOSZ", main);
-            table.setInteger("ALSZ", 1);
-            table.setText("TIP", "Levél");
-            table.setText("CIM", "Értesítés a határidő meghosszabbításáról");
-            table.setText("ERKDAT", "2024.12.15");
-            table.setLogical("STORNO", false);
+            check(table.append());
+            check(table.setText("ISZ", BookGenerator::registrationNumber("IK", ++main, 1, "2024")));
+            check(table.setInteger("FOSZ", main));
+            check(table.setInteger("ALSZ", 1));
+            check(table.setText("TIP", "Levél"));
+            check(table.setText("CIM", "Értesítés a határidő meghosszabbításáról"));
+            check(table.setText("ERKDAT", "2024.12.15"));
+            check(table.setLogical("STORNO", false));
             // Outside a batch every post is on disk before it returns.
             if (auto r = table.post(); !r) {
                 state.SkipWithError(r.toString().c_str());
@@ -175,7 +181,7 @@ void BM_Append1000Durable(benchmark::State& state)
     state.counters["per_post"] =
         benchmark::Counter(static_cast<double>(state.iterations() * 1000),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    table.close();
+    check(table.close());
 }
 
 void BM_Pack(benchmark::State& state)
@@ -186,13 +192,13 @@ void BM_Pack(benchmark::State& state)
         auto table = std::make_unique<dbf::Table>();
         openBook(*table, copy->path(), dbf::OpenMode::Exclusive);
         // Every tenth registration deleted, as after a discard run.
-        table->setTag("");
-        table->beginBatch();
+        check(table->setTag(""));
+        check(table->beginBatch());
         for (dbf::RecNo recno = 1; recno <= table->physicalCount(); recno += 10) {
-            table->gotoRecord(recno);
-            table->remove();
+            check(table->gotoRecord(recno));
+            check(table->remove());
         }
-        table->commitBatch();
+        check(table->commitBatch());
         state.ResumeTiming();
         if (auto r = table->pack(); !r) {
             state.SkipWithError(r.toString().c_str());
@@ -213,12 +219,12 @@ long peakMemoryOfOneRun()
         dbf::Table table;
         openBook(table, BenchBook::registrationsFile());
         for (const dbf::TagDef& tag : data::BookLayout::registrations().tags) {
-            table.setTag(tag.name);
-            table.first();
+            check(table.setTag(tag.name));
+            check(table.first());
         }
-        table.setFilter("TIP='Levél' and CIM='Kér*'");
-        table.setFiltered(true);
-        for (table.first(); !table.eof(); table.next()) {
+        check(table.setFilter("TIP='Levél' and CIM='Kér*'"));
+        check(table.setFiltered(true));
+        for (check(table.first()); !table.eof(); check(table.next())) {
         }
     } catch (const std::exception&) {
         return -1;

@@ -17,7 +17,7 @@ bool openWithRecord(data::DataModule& data, const QString& book)
     int64_t largest = 0;
     for (int64_t row = 0; row < ikt.recordCount(); ++row)
         largest = std::max<int64_t>(largest, std::stoll("0" + ikt.textAt(ikt.recordAt(row), main)));
-    ikt.last();
+    if (!ikt.last()) return false;
     const QString prefix = QString::fromStdString(ikt.text("ELOT"));
     const QString suffix = QString::fromStdString(ikt.text("UTOT"));
     dbf::Table& books = data.table("tbl_Iktkonyv");

@@ -93,10 +93,11 @@ int main(int argc, char** argv)
                     ok ? "stored" : "FAILED", pre);
 
         // 10,000 registrations through the filter, in the user's order.
-        ikt.setFiltered(false);
-        ikt.setFilter("FOSZ >= '" + std::to_string(20'001 + round * 10'000) + "' and FOSZ <= '" +
-                      std::to_string(30'000 + round * 10'000) + "'");
-        ikt.setFiltered(true);
+        if (!ikt.setFiltered(false)) return 1;
+        if (!ikt.setFilter("FOSZ >= '" + std::to_string(20'001 + round * 10'000) + "' and FOSZ <= '" +
+                           std::to_string(30'000 + round * 10'000) + "'"))
+            return 1;
+        if (!ikt.setFiltered(true)) return 1;
         groupModification.prepareForOpening();
         groupModification.show();
         const int64_t set = ikt.recordCount();
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
         groupModification.fields().checkBox("IRLEAD")->setChecked(true);
         const double group = seconds([&] { return groupModification.start(); }, ok);
         groupModification.hide();
-        ikt.setFiltered(false);
+        if (!ikt.setFiltered(false)) return 1;
         std::printf("round %d: group modification of %lld filtered registrations: %s in %.3f s\n", round + 1,
                     static_cast<long long>(set), ok ? "changed" : "FAILED", group);
     }

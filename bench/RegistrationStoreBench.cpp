@@ -76,16 +76,16 @@ int main(int argc, char** argv)
     if (!dialog.prepareForOpening()) return 1;
     dialog.show();
     dbf::Table& types = data.table("tbl_T_Tip");
-    types.first();
+    if (!types.first()) return 1;
     const QString type = QString::fromStdString(types.text("TIP"));
     std::printf("book %s: %lld registrations\n", argv[2],
                 static_cast<long long>(data.table("tbl_Ikt").recordCount()));
     for (int round = 0; round < rounds; ++round) {
         dbf::Table& lines = dialog.scratch().itemLines();
         for (int i = 0; i < 3; ++i) {
-            lines.append();
-            lines.setText("A", "tétel " + std::to_string(i));
-            lines.post();
+            if (!lines.append()) return 1;
+            if (!lines.setText("A", "tétel " + std::to_string(i))) return 1;
+            if (!lines.post()) return 1;
         }
         registration::AttachedFiles::addLinked(linked, dialog.scratch().linkedFiles());
         registration::AttachedFiles::addStored({stored}, dialog.scratch().storedFiles());

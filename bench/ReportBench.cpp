@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         return 1;
     // The user's filter: 10,000 registrations, in the order of the registration number.
     if (!ikt.setTag("ISZ") || !ikt.setFilter("FOSZ <= 10000 And ALSZ = 1")) return 1;
-    ikt.setFiltered(true);
+    if (!ikt.setFiltered(true)) return 1;
     std::printf("registrations in the book: %lld, filtered: %lld\n", (long long)ikt.physicalCount(),
                 (long long)ikt.recordCount());
     const double before = peakMiB();

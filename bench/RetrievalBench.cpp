@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     dbf::Table& ikt = data.table("tbl_Ikt");
     std::printf("book %s: %lld registrations\n", argv[2], static_cast<long long>(ikt.recordCount()));
     // The conditions name values the book holds: the first registration's partner and direction.
-    ikt.first();
+    if (!ikt.first()) return 1;
     const QString partner = QString::fromStdString(ikt.text("PARTNER")).left(3);
     const QString direction = QString::fromStdString(ikt.text("IRANY"));
 
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
         filter.onButton()->setChecked(true);
         std::vector<double> times;
         for (int round = 0; round < rounds; ++round) {
-            ikt.setFiltered(false);
+            if (!ikt.setFiltered(false)) return 1;
             times.push_back(millis([&] {
                 filter.install();
                 dialogs.overview().show();
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
         std::printf("filter PARTNER = '%s*' And IRANY = '%s': %lld registrations\n", qPrintable(partner),
                     qPrintable(direction), static_cast<long long>(ikt.recordCount()));
         report("two-condition filter and the overview's first screen", times);
-        ikt.setFiltered(false);
+        if (!ikt.setFiltered(false)) return 1;
     }
 
     // Sort order.
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     // Record by record through the modification dialog.
     {
         retrieval::ModificationDialog& modification = dialogs.modification();
-        ikt.first();
+        if (!ikt.first()) return 1;
         modification.show();
         ui::RecordNavigator* navigator = modification.view().navigator();
         std::vector<double> times;

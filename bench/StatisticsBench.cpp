@@ -62,7 +62,7 @@ int category(int runs)
         return 1;
     }
     dbf::Table scratch;
-    scratch.setFileName(scratchFile);
+    if (!scratch.setFileName(scratchFile)) return 1;
     if (auto r = scratch.open(); !r) {
         std::cerr << "statistics_bench: " << r.toString() << "\n";
         return 1;

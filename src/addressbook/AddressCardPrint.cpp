@@ -13,7 +13,9 @@ dbf::Result AddressCardPrint::copyEntry(dbf::RecNo& row)
     }
     if (r) r = m_scratch.post();
     if (!r) {
-        if (m_scratch.state() == dbf::TableState::Insert) m_scratch.cancel();
+        if (m_scratch.state() == dbf::TableState::Insert)
+            dbf::ignoreResult(m_scratch.cancel(),
+                              "the failure is returned; cancelling only drops the unsaved buffer");
         return r;
     }
     row = m_scratch.recNo();

@@ -3,6 +3,7 @@
 #include "AddressBookKinds.h"
 
 #include "dbf/Table.h"
+#include "ui/EngineError.h"
 #include "ui/GridTableModel.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
@@ -108,7 +109,7 @@ void AddressTableDialog::applyColumnChoices()
 
 void AddressTableDialog::showEvent(QShowEvent* event)
 {
-    if (m_table.tag() != "NEV") m_table.setTag("NEV");
+    if (m_table.tag() != "NEV") ui::engineOk(m_table.setTag("NEV"), tr("Hiba történt:"));
     m_counter->setTable(&m_table);
     m_navigator->updateButtons();
     if (!m_fitted) fitWidth();

@@ -176,7 +176,8 @@ void Startup::registerCommands()
 
 void Startup::onFirstShown()
 {
-    m_data->config().writePrdir(m_programDir);
+    dbf::ignoreResult(m_data->config().writePrdir(m_programDir),
+                      "the configuration tells the user itself when it cannot store a value");
     m_window->bookState().clear();
     m_diary->tasks().run(diary::Period::Today, ui::services().today());
     emit ready();

@@ -39,7 +39,9 @@ dbf::Result PathRelocation::detach()
 dbf::Result PathRelocation::restore()
 {
     // A run stopped by a failed post may leave its row half edited; it must not be posted later.
-    if (m_linkedFiles.state() == dbf::TableState::Edit) m_linkedFiles.cancel();
+    if (m_linkedFiles.state() == dbf::TableState::Edit)
+        dbf::ignoreResult(m_linkedFiles.cancel(),
+                          "a half-edited row is dropped; the restore below reports its own failures");
     dbf::Result r = m_registrations.setTag(NumberTag);
     if (r) r = m_registrations.first();
     if (r) r = m_linkedFiles.setTag(NumberTag);
@@ -109,7 +111,9 @@ dbf::Result PathRelocation::run(const QString& newFolder, const QString& oldFold
                 if (r) r = m_linkedFiles.setText(FolderField, target->toStdString());
                 if (r) r = m_linkedFiles.post();
                 if (!r) {
-                    if (m_linkedFiles.state() == dbf::TableState::Edit) m_linkedFiles.cancel();
+                    if (m_linkedFiles.state() == dbf::TableState::Edit)
+                        dbf::ignoreResult(m_linkedFiles.cancel(), "the failure is handed on after the loop; "
+                                                                  "cancelling only drops the unsaved buffer");
                     break;
                 }
             }

@@ -31,7 +31,8 @@ dbf::Result BackupLog::append(dbf::Table& log, const Row& row)
         if (r.code() == dbf::ErrorCode::TextCut) r = {};
     }
     if (r) r = log.post();
-    if (!r) log.cancel();
+    if (!r)
+        dbf::ignoreResult(log.cancel(), "the failure is returned; cancelling only drops the unsaved buffer");
     return r;
 }
 

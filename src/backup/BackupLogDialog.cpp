@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/EngineError.h"
 #include "ui/TableModel.h"
 
 #include <QAbstractItemView>
@@ -59,8 +60,8 @@ BackupLogDialog::BackupLogDialog(data::DataModule& data, QWidget* parent) : QDia
 void BackupLogDialog::prepare()
 {
     dbf::Table& log = m_data.table("tbl_M_naplo");
-    if (log.tag() != "DAT") log.setTag("DAT");
-    log.first();
+    if (log.tag() != "DAT") ui::engineOk(log.setTag("DAT"), tr("Hiba történt:"));
+    ui::engineOk(log.first(), tr("Hiba történt:"));
     m_count->setText(QString::number(log.recordCount()));
 }
 

@@ -31,7 +31,8 @@ ClosedTables::ClosedTables(data::DataModule& data) : m_data(data) {}
 
 ClosedTables::~ClosedTables()
 {
-    reopen();
+    dbf::ignoreResult(reopen(), "a destructor cannot report; the runs call reopen() themselves and report "
+                                "its result, this only catches an early exit");
 }
 
 const std::vector<std::string>& ClosedTables::workingSet()
@@ -58,9 +59,12 @@ dbf::Result ClosedTables::closeOne(dbf::Table& table)
         }
     }
     Closed closed{&table, table.master(), table.masterField(), table.filter(), table.filtered()};
-    if (closed.master) table.setMaster(nullptr);
+    if (closed.master) dbf::ignoreResult(table.setMaster(nullptr), "cutting a link cannot fail");
     if (dbf::Result r = table.close(); !r) {
-        if (closed.master) table.setMaster(closed.master, closed.masterField);
+        if (closed.master)
+            dbf::ignoreResult(
+                table.setMaster(closed.master, closed.masterField),
+                "the same link held before, so its fields exist; the close failure is returned");
         return r;
     }
     m_closed.push_back(std::move(closed));
@@ -104,8 +108,9 @@ dbf::Result ClosedTables::reopen()
     // Opening a table runs its rules, and some of them filter other tables (an officer's name-days):
     // every table gets the filter it had.
     for (const Closed& closed : m_closed) {
-        if (closed.table->filter() != closed.filter) closed.table->setFilter(closed.filter);
-        if (closed.table->filtered() != closed.filtered) closed.table->setFiltered(closed.filtered);
+        if (closed.table->filter() != closed.filter) keepFirst(first, closed.table->setFilter(closed.filter));
+        if (closed.table->filtered() != closed.filtered)
+            keepFirst(first, closed.table->setFiltered(closed.filtered));
     }
     m_closed.clear();
     return first;

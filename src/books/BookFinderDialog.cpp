@@ -55,8 +55,9 @@ BookFinderDialog::BookFinderDialog(dbf::Table& books, std::function<void()> open
 
 int BookFinderDialog::openFromCommand()
 {
-    m_books.setFiltered(false);
-    if (!m_books.setTag("AZ")) {
+    dbf::Result r = m_books.setFiltered(false);
+    if (r) r = m_books.setTag("AZ");
+    if (!r) {
         ui::services().message(tr("Iktató könyv keresés:"), tr("Hiba történt !!!"));
         return Rejected;
     }
@@ -64,7 +65,8 @@ int BookFinderDialog::openFromCommand()
         const QSignalBlocker quiet(m_search);
         m_search->clear();
     }
-    m_books.first();
+    dbf::ignoreResult(m_books.first(),
+                      "the tag change above posted anything pending, so the move cannot be refused");
     m_model->reload();
     m_search->setFocus();
     return exec();

@@ -4,6 +4,7 @@
 #include "BookNoteDialog.h"
 
 #include "dbf/Table.h"
+#include "ui/EngineError.h"
 #include "ui/RecordCounter.h"
 #include "ui/TableModel.h"
 #include "ui/services/Services.h"
@@ -67,7 +68,8 @@ BookListDialog::BookListDialog(const Kind& kind, dbf::Table& books, BookNoteDial
         if (!m_books.isEmpty()) m_run();
         // A book the action took out of the list (closing) must not stay the current record, or the
         // next press would act on it again.
-        if (m_books.currentRow() < 0 && !m_books.isEmpty()) m_books.first();
+        if (m_books.currentRow() < 0 && !m_books.isEmpty())
+            ui::engineOk(m_books.first(), tr("Hiba történt:"));
         refresh();
     });
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
@@ -80,12 +82,13 @@ void BookListDialog::showEvent(QShowEvent* event)
     m_savedFilter = m_books.filter();
     m_savedFiltered = m_books.filtered();
     if (m_kind.filter) {
-        m_books.setFilter(m_kind.filter);
-        m_books.setFiltered(true);
+        dbf::Result r = m_books.setFilter(m_kind.filter);
+        if (r) r = m_books.setFiltered(true);
+        ui::engineOk(r, tr("Hiba történt:"));
     } else {
-        m_books.setFiltered(false);
+        ui::engineOk(m_books.setFiltered(false), tr("Hiba történt:"));
     }
-    m_books.setTag("AZ");
+    ui::engineOk(m_books.setTag("AZ"), tr("Hiba történt:"));
     m_model->reload();
     refresh();
     QDialog::showEvent(event);
@@ -93,8 +96,8 @@ void BookListDialog::showEvent(QShowEvent* event)
 
 void BookListDialog::hideEvent(QHideEvent* event)
 {
-    m_books.setFilter(m_savedFilter);
-    m_books.setFiltered(m_savedFiltered);
+    dbf::ignoreResult(m_books.setFilter(m_savedFilter), "best-effort restore of the user's view");
+    dbf::ignoreResult(m_books.setFiltered(m_savedFiltered), "best-effort restore of the user's view");
     QDialog::hideEvent(event);
 }
 

@@ -101,17 +101,23 @@ const data::TableEntry* twinOf(const data::TableEntry& book)
 class UnfilteredView
 {
 public:
-    explicit UnfilteredView(dbf::Table& table) : m_table(table), m_filtered(table.filtered())
+    explicit UnfilteredView(dbf::Table& table)
+        : m_table(table), m_filtered(table.filtered()), m_switchedOff(table.setFiltered(false))
     {
-        m_table.setFiltered(false);
     }
-    ~UnfilteredView() { m_table.setFiltered(m_filtered); }
+    ~UnfilteredView()
+    {
+        dbf::ignoreResult(m_table.setFiltered(m_filtered), "best-effort restore of the user's view");
+    }
+    // False when the filter could not be switched off: the catalogue is not seen whole.
+    bool ok() const { return m_switchedOff.isOk(); }
     UnfilteredView(const UnfilteredView&) = delete;
     UnfilteredView& operator=(const UnfilteredView&) = delete;
 
 private:
     dbf::Table& m_table;
     bool m_filtered;
+    dbf::Result m_switchedOff;
 };
 
 } // namespace
@@ -177,7 +183,7 @@ bool BookService::identifierTaken(const QString& identifier)
 
     const UnfilteredView all(m_books);
     const int field = m_books.fieldIndex("AZ");
-    if (!m_books.isOpen() || field < 0 || !m_books.setTag("AZ")) {
+    if (!all.ok() || !m_books.isOpen() || field < 0 || !m_books.setTag("AZ")) {
         ui::services().message(tr("Iktató könyv adatok keresése:"), tr("Hiba történt !!!"));
         return false;
     }
@@ -202,7 +208,9 @@ bool BookService::addCatalogueRecord(const NewBook& book)
     if (r) r = m_books.setText("LETRH", utf8(today()));
     if (r) r = m_books.post();
     if (r) return true;
-    if (m_books.state() != dbf::TableState::Browse) m_books.cancel();
+    if (m_books.state() != dbf::TableState::Browse)
+        dbf::ignoreResult(m_books.cancel(),
+                          "the failure is reported below; cancelling only drops the unsaved buffer");
     reportEngineError(tr("Iktató könyv létrehozása:"), r);
     return false;
 }
@@ -210,7 +218,10 @@ bool BookService::addCatalogueRecord(const NewBook& book)
 bool BookService::copyTemplates(const QString& programDir, QStringList& made)
 {
     // Templates removed since the start are made again, empty, rather than failing the copy.
-    m_data.createMissingTemplates();
+    if (const dbf::Result r = m_data.createMissingTemplates(); !r) {
+        reportEngineError(tr("Iktató könyv létrehozás:"), r);
+        return false;
+    }
 
     const QDir dir(programDir);
     for (const data::TableEntry* entry : bookEntries()) {
@@ -263,7 +274,7 @@ void BookService::undoCreation(const QString& identifier, const QStringList& mad
         QFile::remove(file);
     // The catalogue row of a book without tables could be chosen but never opened.
     const UnfilteredView all(m_books);
-    if (!m_books.setTag("AZ") || !m_books.findKey(utf8(identifier))) return;
+    if (!all.ok() || !m_books.setTag("AZ") || !m_books.findKey(utf8(identifier))) return;
     if (const dbf::Result r = m_books.remove(); !r) reportEngineError(tr("Iktató könyv létrehozás:"), r);
 }
 
@@ -314,7 +325,9 @@ bool BookService::markClosed()
     if (r) r = m_books.setText("LEZVAD", utf8(today()));
     if (r) r = m_books.post();
     if (r) return true;
-    if (m_books.state() != dbf::TableState::Browse) m_books.cancel();
+    if (m_books.state() != dbf::TableState::Browse)
+        dbf::ignoreResult(m_books.cancel(),
+                          "the failure is reported below; cancelling only drops the unsaved buffer");
     reportEngineError(tr("Lezárás:"), r);
     return false;
 }

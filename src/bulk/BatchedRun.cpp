@@ -60,8 +60,11 @@ void BatchedRun::abandon()
 {
     for (dbf::Table* table : m_members)
         if (table->state() == dbf::TableState::Insert || table->state() == dbf::TableState::Edit)
-            table->cancel();
-    if (m_transaction) m_transaction->rollback();
+            dbf::ignoreResult(
+                table->cancel(),
+                "abandoning after the failure being returned; the rollback below drops the batch either way");
+    if (m_transaction)
+        dbf::ignoreResult(m_transaction->rollback(), "rolling back only drops changes held in memory");
     m_transaction.reset();
     m_pending = 0;
 }

@@ -73,7 +73,9 @@ GroupModification::Outcome GroupModification::run(const FieldValues& values,
         outcome.done = batches.committed();
     }
     saved.restore();
-    m_registrations.first();
+    dbf::ignoreResult(
+        m_registrations.first(),
+        "the run committed or dropped its rows, so nothing is pending and the move cannot be refused");
 
     outcome.completed = !stopped;
     return outcome;

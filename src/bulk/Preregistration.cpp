@@ -24,11 +24,11 @@ Preregistration::Outcome Preregistration::run(const Request& request,
     Outcome outcome;
     // New rows must not vanish behind the user's filter while they are written.
     registration::SavedFilter saved(m_registrations);
-    m_registrations.setFiltered(false);
+    outcome.failure = m_registrations.setFiltered(false);
     const UnlinkedDetails unlinked(m_data);
 
     BatchedRun batches({&m_books, &m_registrations}, BatchSize);
-    outcome.failure = batches.begin();
+    if (outcome.failure) outcome.failure = batches.begin();
     Progress progress;
     bool stopped = !outcome.failure;
     bool refused = false; // by the numbering, which has told the user why

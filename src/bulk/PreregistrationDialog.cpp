@@ -10,6 +10,7 @@
 #include "registration/SavedFilter.h"
 #include "ui/DateEdit.h"
 #include "ui/DateText.h"
+#include "ui/EngineError.h"
 #include "ui/EnterMovesFocus.h"
 #include "ui/FieldFault.h"
 #include "ui/LookupCombo.h"
@@ -76,7 +77,7 @@ void PreregistrationDialog::showBookCount()
     // Every registration of the book counts, whatever filter the user has on.
     dbf::Table& registrations = m_data.table("tbl_Ikt");
     registration::SavedFilter saved(registrations);
-    registrations.setFiltered(false);
+    ui::engineOk(registrations.setFiltered(false), tr("Hiba történt:"));
     bookCount()->setText(QString::number(registrations.recordCount()));
     saved.restore();
 }

@@ -11,14 +11,15 @@ UnlinkedDetails::UnlinkedDetails(data::DataModule& data)
         dbf::Table& detail = data.table(name);
         if (!detail.master()) continue;
         m_links.push_back({&detail, detail.master(), detail.masterField()});
-        detail.setMaster(nullptr);
+        dbf::ignoreResult(detail.setMaster(nullptr), "cutting a link cannot fail");
     }
 }
 
 UnlinkedDetails::~UnlinkedDetails()
 {
     for (const Link& link : m_links)
-        link.detail->setMaster(link.master, link.field);
+        dbf::ignoreResult(link.detail->setMaster(link.master, link.field),
+                          "the same link held before, so its fields exist");
 }
 
 } // namespace bulk

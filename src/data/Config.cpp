@@ -60,7 +60,8 @@ dbf::Result Config::write(bool found, const QString& key, const QString& value)
     if (r) r = m_table.post();
     if (!r) {
         if (m_table.state() == dbf::TableState::Edit || m_table.state() == dbf::TableState::Insert)
-            m_table.cancel();
+            dbf::ignoreResult(m_table.cancel(),
+                              "the failure is reported below; cancelling only drops the unsaved buffer");
         reportError();
     }
     return r;

@@ -55,9 +55,11 @@ DataModule::DataModule(const QString& programDir, RuleHost& host, dbf::FileSyste
 DataModule::~DataModule()
 {
     // Hooks refer to this module, so every table is closed while it is still whole.
-    closeBook();
+    dbf::ignoreResult(closeBook(), "nothing can be reported while the module is destroyed; the program "
+                                   "closes the book with its messages before");
     for (auto& [name, table] : m_tables)
-        table->close();
+        dbf::ignoreResult(table->close(), "nothing can be reported while the module is destroyed; a stale "
+                                          "index is rebuilt at the next open");
 }
 
 // File names are matched without regard to letter case (tables may come from systems that do not
@@ -112,9 +114,11 @@ dbf::Result DataModule::openProgramTable(const TableEntry& entry)
     if (!r && created) {
         // A table that could not get its starter content is removed, so the next start makes it
         // again instead of keeping it half filled.
-        t.close();
+        dbf::ignoreResult(t.close(), "clean-up after the failure being returned; the files are removed next");
         for (const std::string& part : fileSet(file)) {
-            if (fs.exists(part)) fs.unlink(part);
+            if (fs.exists(part))
+                dbf::ignoreResult(fs.unlink(part),
+                                  "clean-up: a part left behind makes the next start recreate the table");
         }
     }
     return withFile(r, file);
@@ -210,7 +214,7 @@ dbf::Result DataModule::openBook(const QString& identifier)
     for (std::string_view name : BookDetails) {
         if (r) r = table(name).setMaster(&table("tbl_Ikt"), "ISZ");
     }
-    if (!r) closeBook();
+    if (!r) dbf::ignoreResult(closeBook(), "clean-up after the failure being returned");
     return r;
 }
 
@@ -226,7 +230,7 @@ dbf::Result DataModule::closeBook()
     }
     dbf::Result first;
     for (std::string_view name : BookDetails)
-        table(name).setMaster(nullptr);
+        dbf::ignoreResult(table(name).setMaster(nullptr), "cutting a link cannot fail");
     // Details first: closing the registrations must not move linked tables that are going away.
     for (auto it = BookTables.rbegin(); it != BookTables.rend(); ++it) {
         dbf::Table& t = table(*it);

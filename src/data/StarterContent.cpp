@@ -96,7 +96,7 @@ template <typename SetFields> dbf::Result appendRow(dbf::Table& table, SetFields
     if (auto r = table.insert(); !r) return r;
     dbf::Result r = setFields();
     if (r) r = table.post();
-    if (!r) table.cancel();
+    if (!r) dbf::ignoreResult(table.cancel(), "clean-up after the failure being returned");
     return r;
 }
 

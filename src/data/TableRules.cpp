@@ -128,8 +128,8 @@ void showNameDayMeaning(DataModule& module, const Table& officers)
     Table& nameDays = module.table("tbl_Nevnap");
     QString name = QString::fromStdString(officers.text("KNEV")).trimmed();
     name.replace(u'\'', QStringLiteral("''"));
-    const bool filtered = nameDays.setFilter("NEV='" + name.toStdString() + "'").isOk();
-    if (filtered) nameDays.setFiltered(true);
+    const bool filtered =
+        nameDays.setFilter("NEV='" + name.toStdString() + "'").isOk() && nameDays.setFiltered(true).isOk();
 
     std::optional<QString> meaning;
     if (filtered && nameDays.isOpen() && !nameDays.isEmpty())

@@ -144,10 +144,12 @@ void CrashFileSystem::cutPower()
         const EntryChange& change = m_entries[i];
         switch (change.kind) {
         case EntryChange::Kind::Create:
-            NativeFileSystem::unlink(change.from);
+            dbf::ignoreResult(NativeFileSystem::unlink(change.from),
+                              "simulated loss: a file already gone stays gone");
             break;
         case EntryChange::Kind::Rename:
-            NativeFileSystem::rename(change.to, change.from);
+            dbf::ignoreResult(NativeFileSystem::rename(change.to, change.from),
+                              "simulated loss: a rename whose target is gone has nothing to undo");
             if (change.replaced) replaceContent(change.to, change.oldContent);
             break;
         case EntryChange::Kind::Unlink:

@@ -98,7 +98,8 @@ Result FileSetRewriter::swapIn(TableJournal& journal, bool& committed)
         renames.renames.emplace_back(fileNameOf(m_dbtPath) + ".tmp", fileNameOf(m_dbtPath));
     renames.renames.emplace_back(fileNameOf(m_dbfPath) + ".tmp", fileNameOf(m_dbfPath));
     if (Result r = journal.record(renames); !r) {
-        journal.retire();
+        ignoreResult(journal.retire(),
+                     "no rename was made; a journal left behind names only the temporary files");
         discard();
         return r;
     }
@@ -117,8 +118,10 @@ Result FileSetRewriter::swapIn(TableJournal& journal, bool& committed)
 
 void FileSetRewriter::discard()
 {
-    m_fs.unlink(m_dbfPath + ".tmp");
-    if (!m_dbtPath.empty()) m_fs.unlink(m_dbtPath + ".tmp");
+    // Clean-up after a failure already being returned: a temporary file left behind is overwritten
+    // by the next rewrite.
+    ignoreResult(m_fs.unlink(m_dbfPath + ".tmp"), "clean-up of a temporary file");
+    if (!m_dbtPath.empty()) ignoreResult(m_fs.unlink(m_dbtPath + ".tmp"), "clean-up of a temporary file");
 }
 
 } // namespace dbf

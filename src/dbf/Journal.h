@@ -60,7 +60,7 @@ public:
 
     std::string encode() const;
     // False for an empty, torn or foreign file.
-    static bool decode(std::string_view bytes, Journal& out);
+    [[nodiscard]] static bool decode(std::string_view bytes, Journal& out);
 
     // Plays an undo journal back onto the open data files (dbt may be -1; it is only touched when
     // the change appended memos) and fsyncs them.

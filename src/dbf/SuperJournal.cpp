@@ -112,7 +112,9 @@ void SuperJournal::removeWhenUnused(FileSystem& fs, const std::string& path)
             memberJournal.superJournal == name)
             return;
     }
-    if (fs.exists(path)) fs.unlink(path);
+    if (fs.exists(path))
+        ignoreResult(fs.unlink(path),
+                     "clean-up: an unused super-journal left behind is removed at a later open");
 }
 
 } // namespace dbf

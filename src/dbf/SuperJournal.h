@@ -27,14 +27,14 @@ public:
 
     std::string encode() const;
     // False for a missing, empty, torn or foreign file.
-    static bool decode(std::string_view bytes, SuperJournal& out);
+    [[nodiscard]] static bool decode(std::string_view bytes, SuperJournal& out);
 
     // Creates path with this content and makes it and its name durable.
     Result create(FileSystem& fs, const std::string& path) const;
     // Rewrites path with the Committed state and makes it durable: the transaction's commit point.
     Result markCommitted(FileSystem& fs, const std::string& path);
     // Whether the super-journal at path says its transaction committed.
-    static bool isCommitted(FileSystem& fs, const std::string& path);
+    [[nodiscard]] static bool isCommitted(FileSystem& fs, const std::string& path);
     // Removes the super-journal at path once no member journal still refers to it.
     static void removeWhenUnused(FileSystem& fs, const std::string& path);
 };

@@ -52,7 +52,8 @@ void TableJournal::close(bool mayRemove)
     // Only an empty journal is removed; an unfinished one stays for the next open.
     uint64_t size = 1;
     int64_t mtime = 0;
-    if (m_fs.stat(m_path, size, mtime) && size == 0) m_fs.unlink(m_path);
+    if (m_fs.stat(m_path, size, mtime) && size == 0)
+        ignoreResult(m_fs.unlink(m_path), "clean-up: an empty journal left behind means nothing to undo");
 }
 
 namespace {
@@ -131,7 +132,8 @@ void TableJournal::removeOrphanSuperJournals()
         if (!SuperJournal::decode(bytes, super)) {
             // Torn while being created, so no member journal names it yet. Should its transaction
             // still be alive, it finds the file gone at its commit point and rolls back.
-            m_fs.unlink(superPath);
+            ignoreResult(m_fs.unlink(superPath),
+                         "clean-up: a torn super-journal is tried again at the next open");
             continue;
         }
         if (std::find(super.members.begin(), super.members.end(), own) != super.members.end())

@@ -34,7 +34,7 @@ public:
     Result recover(int dbf, const std::string& dbtPath, bool& replaced);
 
     // A complete journal waits on disk to be played back.
-    bool pending();
+    [[nodiscard]] bool pending();
     const std::string& path() const { return m_path; }
     const std::string& dir() const { return m_dir; }
 

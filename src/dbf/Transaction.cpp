@@ -36,7 +36,7 @@ std::string randomName()
 
 Transaction::~Transaction()
 {
-    rollback();
+    ignoreResult(rollback(), "rolling back only drops changes held in memory");
 }
 
 Result Transaction::add(Table& table)
@@ -102,12 +102,17 @@ Result Transaction::commit()
         for (Table* table : staged)
             table->abandonStaged();
         for (Table* table : tables)
-            table->rollbackBatch(); // the members not staged yet; a no-op for the others
+            // The members not staged yet; a no-op for the others. It fails only for a closed table,
+            // which holds no batch.
+            ignoreResult(table->rollbackBatch(), "fails only for a closed table, which holds no batch");
         SuperJournal::removeWhenUnused(fs, path);
         return result;
     }
+    // Past the commit point the change stands: a member journal that cannot be retired now names a
+    // committed super-journal, so the next open retires it instead of undoing anything.
     for (Table* table : staged)
-        table->finishStaged();
+        ignoreResult(table->finishStaged(),
+                     "the change is committed; a leftover journal is retired at the next open");
     SuperJournal::removeWhenUnused(fs, path);
     return {};
 }
@@ -117,7 +122,7 @@ Result Transaction::rollback()
     const std::vector<Table*> tables = std::move(m_tables);
     m_tables.clear();
     for (Table* table : tables)
-        table->rollbackBatch();
+        ignoreResult(table->rollbackBatch(), "fails only for a closed table, which holds no batch");
     return {};
 }
 

@@ -122,10 +122,10 @@ void CalendarDialog::openOnToday()
 {
     if (!m_savedDiary) m_savedDiary.emplace(m_diary);
     if (!m_savedNameDays) m_savedNameDays.emplace(m_nameDays);
-    m_diary.setFiltered(false);
-    m_nameDays.setFiltered(false);
+    ui::engineOk(m_diary.setFiltered(false), tr("Hiba történt:"));
+    ui::engineOk(m_nameDays.setFiltered(false), tr("Hiba történt:"));
     // The day's entries by time.
-    if (m_diary.tag() != "DATTIME") m_diary.setTag("DATTIME");
+    if (m_diary.tag() != "DATTIME") ui::engineOk(m_diary.setTag("DATTIME"), tr("Hiba történt:"));
     m_calendar->setFocus();
     showDay(ui::services().today());
     exec();
@@ -155,9 +155,11 @@ void CalendarDialog::showDay(const QDate& day)
     const QString text = ui::toDateText(day);
     m_dayField->setDateText(text);
     showNameDay();
-    m_diary.setFiltered(false);
-    if (m_diary.setFilter("DAT='" + text.toStdString() + "'")) m_diary.setFiltered(true);
-    m_diary.first();
+    dbf::Result r = m_diary.setFiltered(false);
+    if (r && m_diary.setFilter("DAT='" + text.toStdString() + "'")) r = m_diary.setFiltered(true);
+    if (r) r = m_diary.first();
+    // Refused, the day would show every entry of the diary.
+    ui::engineOk(r, tr("Hiba történt:"));
     m_binder->load();
 }
 

@@ -58,7 +58,9 @@ dbf::Result DiaryEntry::write(dbf::Table& diary) const
     if (result) result = diary.setText("SZOV", text.toStdString());
     if (result) result = diary.setText("LEIR", description.toStdString());
     if (result) result = diary.post();
-    if (!result) diary.cancel();
+    if (!result)
+        dbf::ignoreResult(diary.cancel(),
+                          "the failure is returned; cancelling only drops the unsaved buffer");
     return result;
 }
 
@@ -81,7 +83,7 @@ DiaryEntry::Marking DiaryEntry::markDone(dbf::Table& diary, dbf::Result* failure
     if (result) result = diary.setLogical("OK", true);
     if (result) result = diary.post();
     if (result) return Marking::Marked;
-    diary.cancel();
+    dbf::ignoreResult(diary.cancel(), "the failure is handed back; cancelling only drops the unsaved buffer");
     if (failure) *failure = result;
     return Marking::Failed;
 }

@@ -5,6 +5,7 @@
 
 #include "dbf/Table.h"
 #include "ui/CommandRow.h"
+#include "ui/EngineError.h"
 #include "ui/EnterMovesFocus.h"
 #include "ui/GridTableModel.h"
 #include "ui/services/Services.h"
@@ -62,9 +63,9 @@ void DiarySearchDialog::openSearch()
         m_savedTag = m_diary.tag();
         m_savedFiltered = m_diary.filtered();
     }
-    m_diary.setFiltered(false);
-    if (!m_diary.setTag(m_kind.tag))
-        ui::services().message(tr("Határidő napló keresés:"), tr("Hiba történt !!!"));
+    dbf::Result r = m_diary.setFiltered(false);
+    if (r) r = m_diary.setTag(m_kind.tag);
+    if (!r) ui::services().message(tr("Határidő napló keresés:"), tr("Hiba történt !!!"));
     {
         const QSignalBlocker quiet(m_search);
         m_search->clear();
@@ -76,8 +77,9 @@ void DiarySearchDialog::openSearch()
 void DiarySearchDialog::done(int result)
 {
     if (m_savedTag) {
-        if (m_diary.tag() != *m_savedTag) m_diary.setTag(*m_savedTag);
-        m_diary.setFiltered(m_savedFiltered);
+        if (m_diary.tag() != *m_savedTag)
+            dbf::ignoreResult(m_diary.setTag(*m_savedTag), "best-effort restore of the user's order");
+        dbf::ignoreResult(m_diary.setFiltered(m_savedFiltered), "best-effort restore of the user's view");
         m_savedTag.reset();
     }
     QDialog::done(result);
@@ -90,7 +92,7 @@ void DiarySearchDialog::seek(const QString& text)
         return;
     }
     if (text.isEmpty())
-        m_diary.first();
+        ui::engineOk(m_diary.first(), tr("Határidő napló keresés:"));
     else
         m_diary.findNearest(text.toStdString());
 }

@@ -132,7 +132,8 @@ void EntryViewDialog::openRegistration()
         ui::services().message(tr("Figyelem:"), tr("Nem találhatók az iktatás adatok !!!"));
     else if (m_openRegistration)
         m_openRegistration();
-    if (registrations.tag() != savedTag) registrations.setTag(savedTag);
+    if (registrations.tag() != savedTag)
+        dbf::ignoreResult(registrations.setTag(savedTag), "best-effort restore of the user's order");
 }
 
 QHash<QString, QString> EntryViewDialog::printedValues() const

@@ -75,8 +75,14 @@ int64_t TaskCheck::run(Period period, const QDate& today)
         return -1;
     }
     m_diary.setFilterCaseInsensitive(false);
-    m_diary.setFiltered(true);
-    m_diary.first();
+    // Refused, every entry of the diary would count as due.
+    if (!m_diary.setFiltered(true)) {
+        saved.restore();
+        ui::services().message(tr("Határidő napló:"), tr("Hiba történt !!!"));
+        return -1;
+    }
+    dbf::ignoreResult(m_diary.first(),
+                      "the filter switch above posted anything pending, so the move cannot be refused");
     const int64_t pending = m_diary.recordCount();
     if (pending > 0 && m_taskList) m_taskList(heading(period));
     // The message comes after the diary is as the user left it.

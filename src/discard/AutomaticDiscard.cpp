@@ -59,7 +59,8 @@ AutomaticDiscard::Refusal AutomaticDiscard::check(const QString& code, int64_t& 
     if (result) result = m_retention.findKey(chosen.toStdString(), found);
     const bool blankDays = found && m_retention.isBlank("NAPSZ");
     days = found ? m_retention.integer("NAPSZ") : 0;
-    if (m_retention.tag() != tag) m_retention.setTag(tag);
+    if (m_retention.tag() != tag)
+        dbf::ignoreResult(m_retention.setTag(tag), "best-effort restore of the user's order");
     if (!result) {
         lookupError = result;
         return Refusal::LookupFailed;

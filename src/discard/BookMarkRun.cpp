@@ -38,7 +38,8 @@ dbf::Result BookMarkRun::run(DiscardLogRow& row, const Steps& steps)
     steps.end(stored);
 
     saved.restore();
-    if (current != dbf::NoRecord && m_registrations.rowOf(current) >= 0) m_registrations.gotoRecord(current);
+    if (current != dbf::NoRecord && m_registrations.rowOf(current) >= 0)
+        dbf::ignoreResult(m_registrations.gotoRecord(current), "best-effort restore of the user's position");
     return result;
 }
 

@@ -62,7 +62,7 @@ void BookRunDialog::showEvent(QShowEvent* event)
         dbf::Table& registrations = m_data.table("tbl_Ikt");
         m_saved.emplace(registrations);
         // The run covers every registration of the book, whatever the user filtered.
-        registrations.setFiltered(false);
+        ui::engineOk(registrations.setFiltered(false), tr("Hiba történt:"));
         const int64_t total = registrations.recordCount();
         const int64_t marked = StoredMark::countMarked(registrations);
         m_total->setText(QString::number(total));

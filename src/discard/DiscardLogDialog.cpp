@@ -1,6 +1,7 @@
 #include "DiscardLogDialog.h"
 
 #include "dbf/Table.h"
+#include "ui/EngineError.h"
 #include "ui/RecordCounter.h"
 #include "ui/TableModel.h"
 
@@ -55,8 +56,9 @@ void DiscardLogDialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous() && !m_saved && m_log.isOpen()) {
         m_saved.emplace(m_log);
-        m_log.setFiltered(false);
-        m_log.setTag("SDAT");
+        dbf::Result r = m_log.setFiltered(false);
+        if (r) r = m_log.setTag("SDAT");
+        ui::engineOk(r, tr("Hiba történt:"));
         m_model->reload();
         m_counter->refresh();
     }

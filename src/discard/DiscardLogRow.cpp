@@ -48,7 +48,8 @@ dbf::Result DiscardLogRow::write(int64_t count)
     if (result) result = m_log.setInteger(countField, count);
     if (result) result = m_log.post();
     if (!result) {
-        m_log.cancel();
+        dbf::ignoreResult(m_log.cancel(),
+                          "the failure is returned; cancelling only drops the unsaved buffer");
         return result;
     }
     m_record = m_log.recNo();

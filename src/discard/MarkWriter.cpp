@@ -69,9 +69,16 @@ dbf::Result MarkWriter::commit()
 void MarkWriter::abandon()
 {
     // A record left half-written by a failed step goes with the rest of the batch.
-    if (m_registrations.state() != dbf::TableState::Browse) m_registrations.cancel();
-    if (m_log.state() != dbf::TableState::Browse) m_log.cancel();
-    if (m_transaction) m_transaction->rollback();
+    if (m_registrations.state() != dbf::TableState::Browse)
+        dbf::ignoreResult(
+            m_registrations.cancel(),
+            "abandoning after the failure being returned; the rollback below drops the batch either way");
+    if (m_log.state() != dbf::TableState::Browse)
+        dbf::ignoreResult(
+            m_log.cancel(),
+            "abandoning after the failure being returned; the rollback below drops the batch either way");
+    if (m_transaction)
+        dbf::ignoreResult(m_transaction->rollback(), "rolling back only drops changes held in memory");
     m_transaction.reset();
     m_row.rolledBack();
     m_pending = 0;

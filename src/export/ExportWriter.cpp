@@ -136,14 +136,16 @@ DetailIndex indexDetails(dbf::Table& detail)
     if (!detail.isOpen()) return index;
     dbf::Table* master = detail.master();
     const std::string masterField = detail.masterField();
-    if (master) detail.setMaster(nullptr);
+    if (master) dbf::ignoreResult(detail.setMaster(nullptr), "cutting a link cannot fail");
     const int isz = detail.fieldIndex("ISZ");
     const int64_t count = detail.recordCount();
     for (int64_t row = 0; row < count; ++row) {
         const dbf::RecNo record = detail.recordAt(row);
         index[std::string(trimRight(detail.storedAt(record, isz)))].push_back(record);
     }
-    if (master) detail.setMaster(master, masterField);
+    if (master)
+        dbf::ignoreResult(detail.setMaster(master, masterField),
+                          "the same link held before, so its fields exist");
     return index;
 }
 
@@ -383,7 +385,10 @@ ExportWriter::Outcome ExportWriter::write(const QString& path, ExportFormat form
         outcome.records = row + 1;
         if (progress) progress(row + 1, total);
     }
-    if (total > 0) table.last();
+    if (total > 0)
+        dbf::ignoreResult(
+            table.last(),
+            "the export only read the rows, so nothing is pending and the move cannot be refused");
     if (!ok || !file.commit()) {
         outcome.error = file.error();
         return outcome;
@@ -424,7 +429,10 @@ ExportWriter::Outcome ExportWriter::writeCompanion(const QString& mainPath, Comp
         outcome.records = row + 1;
         if (progress) progress(row + 1, total);
     }
-    if (total > 0) registrations.last();
+    if (total > 0)
+        dbf::ignoreResult(
+            registrations.last(),
+            "the export only read the rows, so nothing is pending and the move cannot be refused");
     if (!ok || !file.commit()) {
         outcome.error = file.error();
         return outcome;

@@ -105,7 +105,7 @@ bool ContactAddDialog::nameTaken(const QString& name)
 {
     // The name is the record's identity, so records a filter hides count too.
     const FilterSwitchOff whole(m_table);
-    if (!m_table.setTag("NEV")) {
+    if (!whole.ok() || !m_table.setTag("NEV")) {
         ui::services().message(translated(m_kind.searchCaption), tr("Hiba történt !!!"));
         return false;
     }

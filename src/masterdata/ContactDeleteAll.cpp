@@ -49,7 +49,10 @@ void ContactDeleteAll::run()
     if (r) r = m_table.empty();
     const dbf::Result closed = m_table.isOpen() ? m_table.close() : dbf::Result{};
     const dbf::Result reopened = m_table.open();
-    if (reopened && !tag.empty()) m_table.setTag(tag);
+    if (reopened && !tag.empty())
+        dbf::ignoreResult(
+            m_table.setTag(tag),
+            "the emptied table opened again; a tag it no longer has only changes the order shown");
     if (r) r = closed;
     if (r) r = reopened;
     if (!r) {

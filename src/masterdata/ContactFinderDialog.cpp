@@ -1,5 +1,6 @@
 #include "ContactFinderDialog.h"
 
+#include "ui/EngineError.h"
 #include "ui/GridTableModel.h"
 
 #include "data/DataModule.h"
@@ -99,7 +100,7 @@ ContactFinderDialog::ContactFinderDialog(data::DataModule& data, const Kind& kin
 
 void ContactFinderDialog::showEvent(QShowEvent* event)
 {
-    m_table.setFiltered(false);
+    ui::engineOk(m_table.setFiltered(false), tr("Hiba történt:"));
     {
         const QSignalBlocker quiet(m_search);
         m_search->clear();

@@ -82,7 +82,9 @@ dbf::Result ContactForm::appendTo(dbf::Table& table, const std::function<dbf::Re
     }
     if (r && more) r = more();
     if (r) r = table.post();
-    if (!r && table.state() == dbf::TableState::Insert) table.cancel();
+    if (!r && table.state() == dbf::TableState::Insert)
+        dbf::ignoreResult(table.cancel(),
+                          "the failure is returned; cancelling only drops the unsaved buffer");
     return r;
 }
 

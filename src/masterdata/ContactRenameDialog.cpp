@@ -86,6 +86,10 @@ void ContactRenameDialog::apply()
     {
         // The name is the record's identity, so records a filter hides count too.
         const FilterSwitchOff whole(m_table);
+        if (!whole.ok()) {
+            ui::services().message(translated(m_kind.errorCaption), tr("Hiba történt !!!"));
+            return;
+        }
         taken = findName(name);
     }
     if (taken) {
@@ -98,7 +102,9 @@ void ContactRenameDialog::apply()
     if (r) r = m_table.setText("NEV", name.toStdString());
     if (r) r = m_table.post();
     if (!r) {
-        if (m_table.state() == dbf::TableState::Edit) m_table.cancel();
+        if (m_table.state() == dbf::TableState::Edit)
+            dbf::ignoreResult(m_table.cancel(),
+                              "the failure is reported next; cancelling only drops the unsaved buffer");
         ui::services().message(translated(m_kind.errorCaption), tr("Hiba történt !!!"));
         return;
     }

@@ -6,6 +6,7 @@
 #include "data/DataModule.h"
 #include "data/RuleHost.h"
 #include "dbf/Table.h"
+#include "ui/EngineError.h"
 #include "ui/FieldBinder.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
@@ -152,7 +153,7 @@ void ContactViewDialog::showEvent(QShowEvent* event)
         m_nameDay->clear();
         // Staying on the same record runs the officer table's move rules, which filter the
         // name-days to this officer's given name and show its meaning here.
-        if (!m_table.isEmpty()) m_table.gotoRecord(m_table.recNo());
+        if (!m_table.isEmpty()) ui::engineOk(m_table.gotoRecord(m_table.recNo()), tr("Hiba történt:"));
         showNameDay();
     }
     QDialog::showEvent(event);
@@ -164,8 +165,8 @@ void ContactViewDialog::hideEvent(QHideEvent* event)
     // officer's given name.
     if (m_nameDay && m_deletes) {
         dbf::Table& nameDays = m_data.table("tbl_Nevnap");
-        nameDays.setFilter("");
-        nameDays.setFiltered(false);
+        dbf::ignoreResult(nameDays.setFilter(""), "best-effort restore of the name-days' view");
+        dbf::ignoreResult(nameDays.setFiltered(false), "best-effort restore of the name-days' view");
     }
     QDialog::hideEvent(event);
 }

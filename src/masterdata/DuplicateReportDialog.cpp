@@ -84,8 +84,10 @@ void DuplicateReportDialog::runQuery()
         ui::showEngineError(r, tr("Hiba történt:"));
         return;
     }
-    result->setFiltered(true);
-    result->first();
+    dbf::ignoreResult(result->setFiltered(true),
+                      "a query result held in memory has no edit to post, so the switch cannot be refused");
+    dbf::ignoreResult(result->first(),
+                      "a query result held in memory has no edit to post, so the move cannot be refused");
     m_result = std::move(result);
     static const char* const countHeader = QT_TRANSLATE_NOOP("masterdata", "Tárolva");
     const std::string count = countColumn(m_list);

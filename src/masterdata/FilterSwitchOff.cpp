@@ -4,14 +4,14 @@
 
 namespace masterdata {
 
-FilterSwitchOff::FilterSwitchOff(dbf::Table& table) : m_table(table), m_wasOn(table.filtered())
+FilterSwitchOff::FilterSwitchOff(dbf::Table& table)
+    : m_table(table), m_wasOn(table.filtered()), m_switchedOff(table.setFiltered(false))
 {
-    m_table.setFiltered(false);
 }
 
 FilterSwitchOff::~FilterSwitchOff()
 {
-    m_table.setFiltered(m_wasOn);
+    dbf::ignoreResult(m_table.setFiltered(m_wasOn), "best-effort restore of the user's view");
 }
 
 } // namespace masterdata

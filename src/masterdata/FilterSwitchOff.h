@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbf/Result.h"
+
 namespace dbf {
 class Table;
 }
@@ -15,10 +17,13 @@ public:
     ~FilterSwitchOff();
     FilterSwitchOff(const FilterSwitchOff&) = delete;
     FilterSwitchOff& operator=(const FilterSwitchOff&) = delete;
+    // False when the switch was refused (an edit that cannot be stored): the table is not seen whole.
+    bool ok() const { return m_switchedOff.isOk(); }
 
 private:
     dbf::Table& m_table;
     bool m_wasOn;
+    dbf::Result m_switchedOff;
 };
 
 } // namespace masterdata

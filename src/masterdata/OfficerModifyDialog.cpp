@@ -6,6 +6,7 @@
 #include "data/DataModule.h"
 #include "data/RuleHost.h"
 #include "dbf/Table.h"
+#include "ui/EngineError.h"
 
 #include <QBoxLayout>
 #include <QToolButton>
@@ -62,7 +63,7 @@ void OfficerModifyDialog::showEvent(QShowEvent* event)
 {
     m_nameDay->clear();
     // Staying on the same record runs the officer table's move rules for this officer.
-    if (!table().isEmpty()) table().gotoRecord(table().recNo());
+    if (!table().isEmpty()) ui::engineOk(table().gotoRecord(table().recNo()), tr("Hiba történt:"));
     showNameDay();
     ContactRecordEditor::showEvent(event);
 }
@@ -70,8 +71,8 @@ void OfficerModifyDialog::showEvent(QShowEvent* event)
 void OfficerModifyDialog::hideEvent(QHideEvent* event)
 {
     dbf::Table& nameDays = m_data.table("tbl_Nevnap");
-    nameDays.setFilter("");
-    nameDays.setFiltered(false);
+    dbf::ignoreResult(nameDays.setFilter(""), "best-effort restore of the name-days' view");
+    dbf::ignoreResult(nameDays.setFiltered(false), "best-effort restore of the name-days' view");
     ContactRecordEditor::hideEvent(event);
 }
 

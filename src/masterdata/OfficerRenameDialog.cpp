@@ -115,10 +115,13 @@ void OfficerRenameDialog::apply()
         // The names that failed must not be stored later by the modify dialog's next move or its
         // "Befejezés": the edit begun here is cancelled, one begun there gets its names back.
         if (ownEdit) {
-            if (m_table.state() != dbf::TableState::Browse) m_table.cancel();
+            if (m_table.state() != dbf::TableState::Browse)
+                dbf::ignoreResult(m_table.cancel(),
+                                  "the failure is reported next; cancelling only drops the unsaved buffer");
         } else {
             for (size_t i = 0; i < before.size(); ++i)
-                m_table.setText(names[i], before[i]);
+                dbf::ignoreResult(m_table.setText(names[i], before[i]),
+                                  "the names this record held before, so they fit");
         }
         ui::showEngineError(r, tr("Hiba történt:"));
         return;

@@ -3,6 +3,7 @@
 #include "ReferenceTable.h"
 
 #include "dbf/Table.h"
+#include "ui/EngineError.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -28,7 +29,9 @@ ReferenceTableDialog::ReferenceTableDialog(data::DataModule& data, const Referen
     }
     topLayout()->addStretch();
     connect(group, &QButtonGroup::idToggled, this, [this](int which, bool checked) {
-        if (checked) this->table().setTag(m_reference.orders[static_cast<size_t>(which)].tag);
+        if (checked)
+            ui::engineOk(this->table().setTag(m_reference.orders[static_cast<size_t>(which)].tag),
+                         tr("Hiba történt:"));
     });
 }
 
@@ -36,7 +39,7 @@ void ReferenceTableDialog::showEvent(QShowEvent* event)
 {
     if (!m_orders.isEmpty()) {
         if (m_orders.front()->isChecked())
-            table().setTag(m_reference.orders.front().tag);
+            ui::engineOk(table().setTag(m_reference.orders.front().tag), tr("Hiba történt:"));
         else
             m_orders.front()->setChecked(true);
     }

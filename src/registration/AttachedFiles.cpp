@@ -75,7 +75,8 @@ bool post(dbf::Table& target, dbf::Result result)
 {
     if (result) result = target.post();
     if (!result) {
-        target.cancel();
+        dbf::ignoreResult(target.cancel(),
+                          "the failure is reported next; cancelling only drops the unsaved buffer");
         reportTableError(result);
         return false;
     }

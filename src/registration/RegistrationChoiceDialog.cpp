@@ -1,6 +1,7 @@
 #include "RegistrationChoiceDialog.h"
 
 #include "dbf/Table.h"
+#include "ui/EngineError.h"
 #include "ui/RecordCounter.h"
 #include "ui/TableModel.h"
 #include "ui/services/Services.h"
@@ -139,7 +140,7 @@ void RegistrationChoiceDialog::showSearchMenu(const QPoint& position)
 void RegistrationChoiceDialog::seek(const QString& text)
 {
     if (text.isEmpty())
-        m_registrations.first();
+        ui::engineOk(m_registrations.first(), tr("Hiba történt:"));
     else
         m_registrations.findNearest(text.toStdString());
 }

@@ -102,7 +102,7 @@ bool RegistrationDialog::prepareForOpening()
     }
     if (!m_saved) {
         m_saved.emplace(m_registrations);
-        m_registrations.setFiltered(false);
+        ui::engineOk(m_registrations.setFiltered(false), tr("Hiba történt:"));
     }
     m_panel->refreshLists();
     m_pages->setCurrentIndex(0);

@@ -66,12 +66,16 @@ std::optional<GeneratedNumber> RegistrationNumbering::generate(const QString& bo
         number.main = std::max(m_books.integer("UTFOSZ"), highestStoredMain()) + 1;
         number.sub = 1;
     } else {
-        if (!readPredecessor(predecessor, number)) {
+        const std::optional<bool> found = readPredecessor(predecessor, number);
+        if (!found) return std::nullopt;
+        if (!*found) {
             ui::services().message(tr("Hiba történt:"), tr("Az előirat nem található az iktatókönyvben !!!"));
             return std::nullopt;
         }
         number.main = number.predecessorMain;
-        number.sub = largestSub(number.prefix, number.main) + 1;
+        const std::optional<int64_t> largest = largestSub(number.prefix, number.main);
+        if (!largest) return std::nullopt;
+        number.sub = *largest + 1;
     }
     return finished(std::move(number));
 }
@@ -114,7 +118,8 @@ bool RegistrationNumbering::reserve(const QString& bookId, const GeneratedNumber
     if (result) result = m_books.setInteger("UTFOSZ", number.main);
     if (result) result = m_books.post();
     if (!result) {
-        m_books.cancel();
+        dbf::ignoreResult(m_books.cancel(),
+                          "the failure is reported next; cancelling only drops the unsaved buffer");
         ui::showEngineError(result, tr("Hiba történt:"));
         return false;
     }
@@ -148,47 +153,59 @@ bool RegistrationNumbering::locateBook(const QString& bookId)
     return !bookId.trimmed().isEmpty() && m_books.findKey(bookId.trimmed().toStdString());
 }
 
-bool RegistrationNumbering::readPredecessor(const QString& predecessor, GeneratedNumber& number)
+std::optional<bool> RegistrationNumbering::readPredecessor(const QString& predecessor,
+                                                           GeneratedNumber& number)
 {
     SavedFilter saved(m_registrations);
-    m_registrations.setFiltered(false);
+    dbf::Result result = m_registrations.setFiltered(false);
     m_registrations.setFilterCaseInsensitive(false);
     bool found = false;
-    if (m_registrations.setFilter("ISZ=" + quoted(predecessor))) {
-        m_registrations.setFiltered(true);
-        // The filter's trailing "*" means "begins with", so the row is checked for the exact number.
-        if (!m_registrations.isEmpty()) {
-            for (m_registrations.first(); !m_registrations.eof(); m_registrations.next()) {
-                if (field(m_registrations, "ISZ") != predecessor) continue;
-                found = true;
-                number.predecessor = predecessor;
-                number.predecessorPrefix = field(m_registrations, "ELOT");
-                number.predecessorMain = m_registrations.integer("FOSZ");
-                number.predecessorSub = m_registrations.integer("ALSZ");
-                number.predecessorSuffix = field(m_registrations, "UTOT");
-                break;
-            }
+    if (result) result = m_registrations.setFilter("ISZ=" + quoted(predecessor));
+    if (result) result = m_registrations.setFiltered(true);
+    // The filter's trailing "*" means "begins with", so the row is checked for the exact number.
+    if (result && !m_registrations.isEmpty()) {
+        for (result = m_registrations.first(); result && !m_registrations.eof();
+             result = m_registrations.next()) {
+            if (field(m_registrations, "ISZ") != predecessor) continue;
+            found = true;
+            number.predecessor = predecessor;
+            number.predecessorPrefix = field(m_registrations, "ELOT");
+            number.predecessorMain = m_registrations.integer("FOSZ");
+            number.predecessorSub = m_registrations.integer("ALSZ");
+            number.predecessorSuffix = field(m_registrations, "UTOT");
+            break;
         }
     }
     saved.restore();
+    if (!result) {
+        ui::showEngineError(result, tr("Hiba történt:"));
+        return std::nullopt;
+    }
     return found;
 }
 
-int64_t RegistrationNumbering::largestSub(const QString& prefix, int64_t main)
+std::optional<int64_t> RegistrationNumbering::largestSub(const QString& prefix, int64_t main)
 {
     SavedFilter saved(m_registrations);
-    m_registrations.setFiltered(false);
+    // A refused filter or move must not read as "no sub-number yet": the follow-up would be offered
+    // a number its series already has.
+    dbf::Result result = m_registrations.setFiltered(false);
     m_registrations.setFilterCaseInsensitive(false);
     int64_t largest = 0;
-    if (m_registrations.setFilter("ELOT=" + quoted(prefix) + " and FOSZ=" + std::to_string(main))) {
-        m_registrations.setFiltered(true);
-        if (!m_registrations.isEmpty()) {
-            for (m_registrations.first(); !m_registrations.eof(); m_registrations.next())
-                if (field(m_registrations, "ELOT") == prefix)
-                    largest = std::max(largest, m_registrations.integer("ALSZ"));
-        }
+    if (result)
+        result = m_registrations.setFilter("ELOT=" + quoted(prefix) + " and FOSZ=" + std::to_string(main));
+    if (result) result = m_registrations.setFiltered(true);
+    if (result && !m_registrations.isEmpty()) {
+        for (result = m_registrations.first(); result && !m_registrations.eof();
+             result = m_registrations.next())
+            if (field(m_registrations, "ELOT") == prefix)
+                largest = std::max(largest, m_registrations.integer("ALSZ"));
     }
     saved.restore();
+    if (!result) {
+        ui::showEngineError(result, tr("Hiba történt:"));
+        return std::nullopt;
+    }
     return largest;
 }
 

@@ -48,9 +48,12 @@ private:
     // Checks the width of both parts and writes the number text; nullopt (after a message) when a part
     // does not fit.
     static std::optional<GeneratedNumber> finished(GeneratedNumber number);
-    // Positions nothing: reads the predecessor's parts into number; false when it is not in the book.
-    bool readPredecessor(const QString& predecessor, GeneratedNumber& number);
-    int64_t largestSub(const QString& prefix, int64_t main);
+    // Positions nothing: reads the predecessor's parts into number; false when it is not in the book,
+    // nullopt (after a message) when the table refuses the search.
+    std::optional<bool> readPredecessor(const QString& predecessor, GeneratedNumber& number);
+    // The largest sub-number stored under prefix and main; nullopt (after a message) when the table
+    // refuses the search.
+    std::optional<int64_t> largestSub(const QString& prefix, int64_t main);
 
     dbf::Table& m_books;
     dbf::Table& m_registrations;

@@ -25,7 +25,8 @@ QString tr(const char* text)
 // A row that was being written when a step failed is dropped, not left for a later post.
 void dropPending(dbf::Table& table)
 {
-    if (table.state() == dbf::TableState::Insert || table.state() == dbf::TableState::Edit) table.cancel();
+    if (table.state() == dbf::TableState::Insert || table.state() == dbf::TableState::Edit)
+        dbf::ignoreResult(table.cancel(), "dropping a half-written row after the failure being reported");
 }
 
 } // namespace
@@ -41,7 +42,9 @@ bool RegistrationStore::store(const QString& bookId, const GeneratedNumber& numb
                               const std::optional<DiaryEntry>& diary)
 {
     // The number was free when it was generated; a number already in the book is never stored again.
-    if (numberTaken(number.number)) {
+    const std::optional<bool> taken = numberTaken(number.number);
+    if (!taken) return false;
+    if (*taken) {
         ui::services().message(tr("Hiba történt:"),
                                tr("Ez az iktatószám már szerepel az iktatókönyvben, generáljon újat !!!"));
         return false;
@@ -69,7 +72,9 @@ bool RegistrationStore::store(const QString& bookId, const GeneratedNumber& numb
     // is back as it was, in the files and in memory.
     for (dbf::Table* table : members)
         dropPending(*table);
-    transaction.rollback();
+    dbf::ignoreResult(
+        transaction.rollback(),
+        "rolling back only drops changes held in memory; the failure is reported by the caller");
     return false;
 }
 
@@ -87,12 +92,16 @@ bool RegistrationStore::write(const QString& bookId, const GeneratedNumber& numb
     return m_scratch.transfer(number.number);
 }
 
-bool RegistrationStore::numberTaken(const QString& number)
+std::optional<bool> RegistrationStore::numberTaken(const QString& number)
 {
     SavedFilter saved(m_registrations);
-    m_registrations.setFiltered(false);
-    const bool taken = m_registrations.setTag("ISZ") && m_registrations.findKey(number.toStdString());
+    // A refused search must not read as "free": the number would be stored a second time.
+    dbf::Result r = m_registrations.setFiltered(false);
+    if (r) r = m_registrations.setTag("ISZ");
+    bool taken = false;
+    if (r) r = m_registrations.findKey(number.toStdString(), taken);
     saved.restore();
+    if (!ui::engineOk(r, tr("Hiba történt:"))) return std::nullopt;
     return taken;
 }
 

@@ -48,7 +48,8 @@ public:
                const std::optional<DiaryEntry>& diary);
 
 private:
-    bool numberTaken(const QString& number);
+    // Whether the book holds the number; nullopt (after a message) when the search is refused.
+    std::optional<bool> numberTaken(const QString& number);
     // Writes and posts the rows; the caller's transaction decides whether they stay.
     bool write(const QString& bookId, const GeneratedNumber& number, const Fill& fill,
                const std::optional<DiaryEntry>& diary);

@@ -39,7 +39,8 @@ bool copyRows(dbf::Table& from, dbf::Table& to, const std::string& number,
         if (linked && result) result = to.setLogical("ATM", false);
         if (result) result = to.post();
         if (!result) {
-            to.cancel();
+            dbf::ignoreResult(to.cancel(),
+                              "the failure is reported next; cancelling only drops the unsaved buffer");
             return reported(result);
         }
     }
@@ -70,7 +71,9 @@ bool ScratchTables::transfer(const QString& number)
     if (m_itemLines.state() == dbf::TableState::Insert &&
         std::ranges::all_of(std::initializer_list<const char*>{"A", "B", "C", "D"},
                             [this](const char* field) { return m_itemLines.isBlank(field); }))
-        m_itemLines.cancel();
+        dbf::ignoreResult(
+            m_itemLines.cancel(),
+            "a new line nobody typed into is dropped; a scratch table has no hook that refuses");
     for (dbf::Table* table : {&m_itemLines, &m_linkedFiles, &m_storedFiles})
         if (table->state() != dbf::TableState::Browse && !reported(table->post())) return false;
     // Sizes are integers; copying them as their decimal text keeps them exact.
@@ -85,9 +88,10 @@ dbf::Result ScratchTables::clear()
 {
     dbf::Result first;
     for (dbf::Table* table : {&m_itemLines, &m_linkedFiles, &m_storedFiles}) {
-        if (table->state() != dbf::TableState::Browse) table->cancel();
+        // A line still being typed is dropped; closing would store it instead.
+        dbf::Result result = table->state() != dbf::TableState::Browse ? table->cancel() : dbf::Result();
         // Emptying needs the table to itself; it is reopened shared as every program table is.
-        dbf::Result result = table->close();
+        if (result) result = table->close();
         if (result) result = table->open(dbf::OpenMode::Exclusive);
         if (result) result = table->empty();
         const dbf::Result closed = table->close();

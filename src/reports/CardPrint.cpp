@@ -32,7 +32,9 @@ void CardPrint::run(const std::function<void(dbf::RecNo record)>& show)
     const dbf::RecNo record = saved.record();
     // A key the filter language cannot narrow to (refused, or one that ends in the "begins with"
     // star) still prints this one record: the card reads the record itself, not the filter.
-    if (m_table.setFilter(keyFilter(m_keyField, m_table.text(m_keyField)))) m_table.setFiltered(true);
+    if (m_table.setFilter(keyFilter(m_keyField, m_table.text(m_keyField))))
+        dbf::ignoreResult(m_table.setFiltered(true),
+                          "the card reads the record itself, as for a refused filter");
     busy.reset();
     show(record);
     ui::BusyCursor restoring;

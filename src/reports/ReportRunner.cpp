@@ -13,6 +13,7 @@
 #include "dbf/Table.h"
 #include "ui/BusyCursor.h"
 #include "ui/services/ChooserFolders.h"
+#include "ui/EngineError.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -154,8 +155,10 @@ bool ReportRunner::printRegistrations(const QString& report, bool discarded)
     std::unique_ptr<TableViewState> saved;
     if (discarded) {
         saved = std::make_unique<TableViewState>(registrations);
-        registrations.setFilter("SVE = True");
-        registrations.setFiltered(true);
+        dbf::Result r = registrations.setFilter("SVE = True");
+        if (r) r = registrations.setFiltered(true);
+        // Refused, the list would show every registration as discarded.
+        if (!ui::engineOk(r, translated(T("Hiba történt:")))) return false;
     }
     if (registrations.isEmpty()) {
         warn(discarded ? translated(T("Nincsenek selejtezettként megjelölt iktatás adatok !!!"))

@@ -22,7 +22,8 @@ public:
     explicit TagKeeper(dbf::Table& table) : m_table(table), m_tag(table.tag()) {}
     ~TagKeeper()
     {
-        if (m_table.tag() != m_tag) m_table.setTag(m_tag);
+        if (m_table.tag() != m_tag)
+            dbf::ignoreResult(m_table.setTag(m_tag), "best-effort restore of the user's order");
     }
     TagKeeper(const TagKeeper&) = delete;
     TagKeeper& operator=(const TagKeeper&) = delete;
@@ -56,7 +57,8 @@ bool DiaryDoneOffer::offer(const std::string& number, const QString& question)
     if (result) result = m_diary.setLogical("OK", true);
     if (result) result = m_diary.post();
     if (!result) {
-        m_diary.cancel();
+        dbf::ignoreResult(m_diary.cancel(),
+                          "the failure is reported next; cancelling only drops the unsaved buffer");
         ui::showEngineError(result, tr("Hiba történt:"));
         return false;
     }

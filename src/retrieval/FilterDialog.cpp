@@ -4,6 +4,7 @@
 #include "data/RuleHost.h"
 #include "dbf/Table.h"
 #include "ui/CommandRow.h"
+#include "ui/EngineError.h"
 #include "ui/services/Services.h"
 
 #include <QCheckBox>
@@ -200,7 +201,7 @@ void FilterDialog::rebuild()
 bool FilterDialog::install()
 {
     dbf::Table& table = m_data.table(m_kind.tableObject);
-    table.setFiltered(false);
+    if (!ui::engineOk(table.setFiltered(false), tr("Szűrő beállítása:"))) return false;
     const QString boxText = m_box->toPlainText();
     // A quote inside a text the rows quoted would end that literal early and turn the rest into
     // conditions nobody asked for; such a box is refused as it stands. What the user writes into
@@ -209,7 +210,7 @@ bool FilterDialog::install()
     const bool taken = !unsafe && table.setFilter(FilterExpression::expression(boxText).toStdString()).isOk();
     if (!taken) ui::services().message(tr("Szűrő beállítása:"), tr("Hibás a szűrési feltétel !!!"));
     table.setFilterCaseInsensitive(!m_case->isChecked());
-    if (m_on->isChecked()) table.setFiltered(true);
+    if (m_on->isChecked()) ui::engineOk(table.setFiltered(true), tr("Szűrő beállítása:"));
     showStatus();
     refreshCounters();
     emit installed();

@@ -174,7 +174,8 @@ bool ModificationDialog::modify()
 void ModificationDialog::discard()
 {
     dbf::Table& registrations = m_view->registrations();
-    if (registrations.state() == dbf::TableState::Edit) registrations.cancel();
+    if (registrations.state() == dbf::TableState::Edit)
+        dbf::ignoreResult(registrations.cancel(), "a rule that refuses the cancel has told the user why");
     m_view->showCurrent();
     setModifyButtonsEnabled(false);
 }

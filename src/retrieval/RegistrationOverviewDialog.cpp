@@ -81,22 +81,27 @@ void RegistrationOverviewDialog::printCurrent()
     // The number's own quotes are doubled, so a book prefix holding one cannot end the literal.
     QString literal = QString::fromStdString(number);
     literal.replace(u'\'', QStringLiteral("''"));
-    if (registrations.setFilter("ISZ = '" + literal.toStdString() + "'")) {
-        registrations.setFiltered(true);
+    // Refused, the report would print every registration the user's filter shows.
+    if (registrations.setFilter("ISZ = '" + literal.toStdString() + "'") && registrations.setFiltered(true)) {
         m_openReport();
     } else {
         ui::services().message(tr("Hiba történt:"), tr("Hiba történt !!!"));
     }
-    registrations.setFiltered(false);
-    registrations.setFilter(expression);
-    registrations.setFiltered(filtered);
+    dbf::ignoreResult(registrations.setFiltered(false),
+                      "best-effort restore of the user's view after printing");
+    dbf::ignoreResult(registrations.setFilter(expression),
+                      "best-effort restore of the user's view after printing");
+    dbf::ignoreResult(registrations.setFiltered(filtered),
+                      "best-effort restore of the user's view after printing");
     // Back to the printed registration in whatever order is in force: found by number, then shown
     // in the order the user chose.
     const std::string order = registrations.tag();
     dbf::RecNo printed = dbf::NoRecord;
     if (registrations.setTag("ISZ") && registrations.findKey(number)) printed = registrations.recNo();
-    registrations.setTag(order);
-    if (printed != dbf::NoRecord) registrations.gotoRecord(printed);
+    dbf::ignoreResult(registrations.setTag(order), "best-effort restore of the user's view after printing");
+    if (printed != dbf::NoRecord)
+        dbf::ignoreResult(registrations.gotoRecord(printed),
+                          "best-effort restore of the user's view after printing");
     m_view->showCurrent();
 }
 

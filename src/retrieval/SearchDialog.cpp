@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "dbf/Table.h"
 #include "ui/CommandRow.h"
+#include "ui/EngineError.h"
 #include "ui/TableModel.h"
 #include "ui/services/Services.h"
 
@@ -88,7 +89,7 @@ void SearchDialog::done(int result)
 {
     m_detached.reset();
     if (m_savedTag) {
-        m_registrations.setTag(*m_savedTag);
+        dbf::ignoreResult(m_registrations.setTag(*m_savedTag), "best-effort restore of the user's order");
         m_savedTag.reset();
     }
     QDialog::done(result);
@@ -106,7 +107,7 @@ void SearchDialog::seek(const QString& text)
 {
     if (!order()) return;
     if (text.isEmpty())
-        m_searched.first();
+        ui::engineOk(m_searched.first(), tr("Iktatás keresés:"));
     else
         m_searched.findNearest(text.toStdString());
 }

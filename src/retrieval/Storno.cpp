@@ -46,7 +46,8 @@ Storno::Outcome Storno::cancelCurrent()
     if (result) result = m_registrations.setLogical("STORNO", true);
     if (result) result = m_registrations.post();
     if (!result) {
-        m_registrations.cancel();
+        dbf::ignoreResult(m_registrations.cancel(),
+                          "the failure is reported next; cancelling only drops the unsaved buffer");
         ui::showEngineError(result, tr("Hiba történt:"));
         return Outcome::Failed;
     }

@@ -51,7 +51,9 @@ dbf::Result CategoryCount::count(const std::string& dir, const std::string& tabl
 
 dbf::Result CategoryCount::clearScratch(dbf::Table& scratch, const PackFailed& packFailed)
 {
-    if (scratch.state() != dbf::TableState::Browse) scratch.cancel();
+    if (scratch.state() != dbf::TableState::Browse)
+        dbf::ignoreResult(scratch.cancel(),
+                          "the scratch table is closed and emptied next, which drops the buffer either way");
     if (auto r = scratch.close(); !r) return r;
     // Emptying with the table to itself drops the rows and their space in one rewrite.
     dbf::Result emptied = scratch.open(dbf::OpenMode::Exclusive);
@@ -69,7 +71,7 @@ dbf::Result CategoryCount::clearScratch(dbf::Table& scratch, const PackFailed& p
         dbf::Result r = scratch.first();
         if (r) r = scratch.remove();
         if (!r) {
-            scratch.rollbackBatch();
+            dbf::ignoreResult(scratch.rollbackBatch(), "clean-up after the failure being returned");
             return r;
         }
     }
@@ -97,11 +99,13 @@ dbf::Result CategoryCount::run(dbf::Table& scratch, const std::string& dir, cons
     }
     if (r) r = scratch.commitBatch();
     if (!r) {
-        if (scratch.state() != dbf::TableState::Browse) scratch.cancel();
-        scratch.rollbackBatch();
+        if (scratch.state() != dbf::TableState::Browse)
+            dbf::ignoreResult(scratch.cancel(), "clean-up after the failure being returned");
+        dbf::ignoreResult(scratch.rollbackBatch(), "clean-up after the failure being returned");
         return r;
     }
-    scratch.first();
+    dbf::ignoreResult(scratch.first(),
+                      "the batch was committed and nothing is pending, so the move cannot be refused");
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "ShareOfWholeDialog.h"
 
 #include "dbf/Table.h"
+#include "ui/EngineError.h"
 #include "ui/GridTableModel.h"
 #include "ui/services/Services.h"
 
@@ -82,7 +83,7 @@ void CategoryResultDialog::hideEvent(QHideEvent* event)
 void CategoryResultDialog::attach()
 {
     detach();
-    m_scratch.setTag("SZOV");
+    ui::engineOk(m_scratch.setTag("SZOV"), tr("Hiba történt:"));
     const int tar = m_scratch.fieldIndex("TAR");
     m_total = 0;
     for (int64_t row = 0, n = m_scratch.recordCount(); row < n; ++row)
@@ -93,7 +94,8 @@ void CategoryResultDialog::attach()
     m_model = new ui::GridTableModel(m_scratch, {{"SZOV", m_member.rangeTitle}, {"TAR", countHeader, true}},
                                      false, this);
     m_model->attachView(m_grid);
-    m_scratch.first();
+    dbf::ignoreResult(m_scratch.first(),
+                      "nothing is pending in the result table, so the move cannot be refused");
 }
 
 void CategoryResultDialog::detach()

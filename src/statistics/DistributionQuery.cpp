@@ -30,7 +30,8 @@ dbf::Result DistributionQuery::run(const std::string& dir, const std::string& fi
         const std::string value = rows->textAt(rows->recordAt(row), column);
         if (!value.empty()) total += std::stoll(value);
     }
-    rows->first();
+    dbf::ignoreResult(rows->first(),
+                      "a query result held in memory has no edit to post, so the move cannot be refused");
     m_rows = std::move(rows);
     m_total = total;
     return {};

@@ -30,15 +30,17 @@ ExclusiveUse::ExclusiveUse(data::DataModule& data, dbf::Table& table)
 
 ExclusiveUse::~ExclusiveUse()
 {
-    if (!m_ended) end();
+    if (!m_ended)
+        dbf::ignoreResult(end(), "a destructor cannot report; the runs call end() themselves and report it, "
+                                 "this only catches an early exit");
 }
 
 dbf::Result ExclusiveUse::begin()
 {
     // Followers would try to follow a closed master; they are linked again in end().
     for (dbf::Table* follower : m_followers)
-        follower->setMaster(nullptr);
-    if (m_master) m_table.setMaster(nullptr);
+        dbf::ignoreResult(follower->setMaster(nullptr), "cutting a link cannot fail");
+    if (m_master) dbf::ignoreResult(m_table.setMaster(nullptr), "cutting a link cannot fail");
     if (m_table.isOpen()) {
         if (dbf::Result r = m_table.close(); !r) return r;
     }
@@ -59,7 +61,7 @@ dbf::Result ExclusiveUse::end(bool recordsMoved)
         if (m_master) keepFirst(result, m_table.setMaster(m_master, m_masterField));
         if (recordsMoved || m_record == dbf::NoRecord || m_table.rowOf(m_record) < 0 ||
             !m_table.gotoRecord(m_record))
-            m_table.first();
+            keepFirst(result, m_table.first());
     }
     for (dbf::Table* follower : m_followers)
         keepFirst(result, follower->setMaster(&m_table, "ISZ"));

@@ -93,11 +93,13 @@ bool TableMaintenance::restore(const std::vector<bool>& selected, const Listener
         dbf::Table& table = m_data.table(entry.object);
         if (!table.isOpen()) continue; // already reported by the count
         // Every record of the file is visited: no link and no filter may hide one.
-        if (entry.bookTable) table.setMaster(nullptr);
+        if (entry.bookTable) dbf::ignoreResult(table.setMaster(nullptr), "cutting a link cannot fail");
         const bool wasFiltered = table.filtered();
-        if (wasFiltered) table.setFiltered(false);
+        // A filter that cannot be switched off would hide records: the table is told and left alone.
+        const dbf::Result unfiltered = wasFiltered ? table.setFiltered(false) : dbf::Result();
+        if (!unfiltered) call(listener.message, caption, errorText(unfiltered));
 
-        const int64_t count = table.physicalCount();
+        const int64_t count = unfiltered ? table.physicalCount() : 0;
         if (count > 0) {
             int64_t restored = 0;
             table.setShowDeleted(true);
@@ -112,17 +114,22 @@ bool TableMaintenance::restore(const std::vector<bool>& selected, const Listener
                 call(listener.progress, ui::percentDone(visited, total));
             }
             table.setShowDeleted(false);
-            table.first();
+            dbf::ignoreResult(table.first(), "every change above was committed as it was made, so nothing is "
+                                             "pending and the move cannot be refused");
             call(listener.result, int(row), restored);
         }
-        if (wasFiltered) table.setFiltered(true);
+        if (wasFiltered) dbf::ignoreResult(table.setFiltered(true), "best-effort restore of the user's view");
         if (entry.bookTable) {
             dbf::Table& registrations = m_data.table("tbl_Ikt");
-            registrations.setTag("ISZ");
-            table.setTag("ISZ");
-            registrations.first();
-            table.first();
-            table.setMaster(&registrations, "ISZ");
+            dbf::ignoreResult(registrations.setTag("ISZ"),
+                              "best-effort restore of the book's usual order and position");
+            dbf::ignoreResult(table.setTag("ISZ"),
+                              "best-effort restore of the book's usual order and position");
+            dbf::ignoreResult(registrations.first(),
+                              "best-effort restore of the book's usual order and position");
+            dbf::ignoreResult(table.first(), "best-effort restore of the book's usual order and position");
+            dbf::ignoreResult(table.setMaster(&registrations, "ISZ"),
+                              "the link held before the run, so its fields exist");
         }
     }
     return true;

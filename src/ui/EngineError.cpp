@@ -24,4 +24,11 @@ void showTableError(const dbf::Result& result, const QString& caption, const std
                                          QDir::toNativeSeparators(QString::fromStdString(file))));
 }
 
+bool engineOk(const dbf::Result& result, const QString& caption)
+{
+    if (result) return true;
+    if (result.code() != dbf::ErrorCode::Aborted) showEngineError(result, caption);
+    return false;
+}
+
 } // namespace ui

@@ -15,5 +15,8 @@ namespace ui {
 void showEngineError(const dbf::Result& result, const QString& caption);
 // The same for a failure of one table's file, named below the code so support knows which one.
 void showTableError(const dbf::Result& result, const QString& caption, const std::string& file);
+// True when the operation succeeded; otherwise tells the user as showEngineError() does, except
+// for a refusal by a table rule (Aborted), which the rule has told itself or chose to keep silent.
+bool engineOk(const dbf::Result& result, const QString& caption);
 
 } // namespace ui

@@ -111,7 +111,9 @@ void FieldBinder::write(const Binding& b)
         break;
     }
     // Memo text goes through setText too, so it is stored in the table's code page like any text.
-    m_table.setText(b.field, value.toStdString());
+    dbf::ignoreResult(
+        m_table.setText(b.field, value.toStdString()),
+        "the dialog checks typed text before it stores the record, and the record is being edited here");
 }
 
 void FieldBinder::userChanged(QWidget* widget)

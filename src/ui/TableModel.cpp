@@ -1,4 +1,5 @@
 #include "TableModel.h"
+#include "EngineError.h"
 
 #include "dbf/Table.h"
 
@@ -117,7 +118,10 @@ void TableModel::currentRowChanged(const QModelIndex& current)
     const dbf::RecNo target = m_table.recordAt(current.row());
     if (target == dbf::NoRecord || target == m_table.recNo()) return;
     m_syncing = true;
-    m_table.gotoRecord(target);
+    // A refused post has been told by the rule that refused it.
+    if (const dbf::Result moved = m_table.gotoRecord(target);
+        !moved && moved.code() != dbf::ErrorCode::Aborted)
+        showEngineError(moved, tr("Hiba történt:"));
     m_syncing = false;
     // Leaving an edited record posts it, which may reorder the rows and reset the view; and a
     // refused move (the post failed) leaves the cursor where it was. Either way the view shows the

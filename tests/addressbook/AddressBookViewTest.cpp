@@ -105,7 +105,9 @@ TEST_F(AddressBookViewTest, PrintingACardShowsTheEntryAndLeavesTheScratchTableEm
 TEST_F(AddressBookViewTest, TheScratchTableIsEmptiedAlsoWhenShowingTheCardFails)
 {
     addressbook::AddressCardPrint print(entries(), scratch());
-    EXPECT_THROW(print.run([](dbf::RecNo) { throw std::runtime_error("no printer"); }), std::runtime_error);
+    EXPECT_THROW(
+        dbf::ignoreResult(print.run([](dbf::RecNo) { throw std::runtime_error("no printer"); }), "it throws"),
+        std::runtime_error);
     EXPECT_TRUE(scratch().isOpen());
     EXPECT_EQ(scratch().physicalCount(), 0);
 }

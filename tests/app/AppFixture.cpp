@@ -33,8 +33,8 @@ void AppFixture::openBook(int registrations)
     auto& ikt = m_data->table("tbl_Ikt");
     for (int i = 1; i <= registrations; ++i) {
         ASSERT_TRUE(ikt.insert().isOk());
-        ikt.setText("ISZ", "IK-000000" + std::to_string(i) + "-0000000-");
-        ikt.setText("CIM", "Levél " + std::to_string(i));
+        EXPECT_TRUE(ikt.setText("ISZ", "IK-000000" + std::to_string(i) + "-0000000-").isOk());
+        EXPECT_TRUE(ikt.setText("CIM", "Levél " + std::to_string(i)).isOk());
         ASSERT_TRUE(ikt.post().isOk());
     }
     m_window->bookState().setCurrentBook(QStringLiteral("T1"), false);

@@ -68,7 +68,7 @@ TEST_F(CommandPreconditionTest, AFilterHidingEveryRegistrationCountsAsNoRegistra
     EXPECT_EQ(boxShownBy("TForm150"), QString());
     auto& ikt = m_data->table("tbl_Ikt");
     ASSERT_TRUE(ikt.setFilter("CIM = 'Nincs ilyen'").isOk());
-    ikt.setFiltered(true);
+    EXPECT_TRUE(ikt.setFiltered(true).isOk());
     EXPECT_EQ(boxShownBy("TForm150"), noRegistration);
     EXPECT_EQ(boxShownBy("TForm108"), noRegistration);
     for (const char* target : {"TForm58", "TQuickReport92", "TQuickReport93", "TQuickReport91", "TForm143"})
@@ -85,7 +85,7 @@ TEST_F(CommandPreconditionTest, ConditionsAreCheckedInTheOrderTheCommandNamesThe
     m_window->bookState().setCurrentBook(QStringLiteral("T1"), true);
     auto& ikt = m_data->table("tbl_Ikt");
     ASSERT_TRUE(ikt.setFilter("CIM = 'Nincs ilyen'").isOk());
-    ikt.setFiltered(true);
+    EXPECT_TRUE(ikt.setFiltered(true).isOk());
     // Closed and empty at once: the closed book is what the user hears about.
     EXPECT_EQ(boxShownBy("TForm150"), closedBook);
 }
@@ -104,7 +104,7 @@ TEST_F(CommandPreconditionTest, EmptyTablesAreNamedInTheirOwnWords)
 
     auto& partners = m_data->table("tbl_T_Partner");
     ASSERT_TRUE(partners.insert().isOk());
-    partners.setText("NEV", "Minta Kft.");
+    EXPECT_TRUE(partners.setText("NEV", "Minta Kft.").isOk());
     ASSERT_TRUE(partners.post().isOk());
     EXPECT_EQ(boxShownBy("TForm19"), QString());
 }
@@ -115,7 +115,7 @@ TEST_F(CommandPreconditionTest, TheNameDayFinderIsNotStoppedByAFilterAnOfficerDi
     // An officer with a given name that has no name-day leaves the name-days filtered to nothing.
     auto& nameDays = m_data->table("tbl_Nevnap");
     ASSERT_TRUE(nameDays.setFilter("NEV='Xerxész'").isOk());
-    nameDays.setFiltered(true);
+    EXPECT_TRUE(nameDays.setFiltered(true).isOk());
     ASSERT_TRUE(nameDays.isEmpty());
     EXPECT_EQ(boxShownBy("TForm47"), QString());
     EXPECT_EQ(m_opened.value("TForm47"), 1);

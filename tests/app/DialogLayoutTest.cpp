@@ -137,8 +137,10 @@ protected:
         dbf::Table& ikt = data.table("tbl_Ikt");
         for (int i = 1; i <= 3; ++i) {
             ASSERT_TRUE(ikt.insert());
-            ikt.setText("ISZ", "ADÓ-000004" + std::to_string(i) + "-0000001-ABCDEFG");
-            ikt.setText("CIM", "Árajánlat a tükörfúrógép javítására, " + std::to_string(i) + ". levél");
+            EXPECT_TRUE(ikt.setText("ISZ", "ADÓ-000004" + std::to_string(i) + "-0000001-ABCDEFG").isOk());
+            EXPECT_TRUE(
+                ikt.setText("CIM", "Árajánlat a tükörfúrógép javítására, " + std::to_string(i) + ". levél")
+                    .isOk());
             ASSERT_TRUE(ikt.post());
         }
         startup.mainWindow().bookState().setCurrentBook(QStringLiteral("T1"), false);

@@ -104,9 +104,10 @@ TEST_F(ReportCommandsTest, DiaryEntryViewPrintsItsEntry)
 {
     dbf::Table& diary = m_startup->data().table("tbl_HInaplo");
     ASSERT_TRUE(diary.append().isOk());
-    diary.setText("DAT", m_services.today().toString(QStringLiteral("yyyy.MM.dd")).toStdString());
-    diary.setText("TIME", "08:30");
-    diary.setText("SZOV", "Határidős válasz");
+    EXPECT_TRUE(
+        diary.setText("DAT", m_services.today().toString(QStringLiteral("yyyy.MM.dd")).toStdString()).isOk());
+    EXPECT_TRUE(diary.setText("TIME", "08:30").isOk());
+    EXPECT_TRUE(diary.setText("SZOV", "Határidős válasz").isOk());
     ASSERT_TRUE(diary.post().isOk());
     QString previewTitle;
     QTimer::singleShot(0, [&] {

@@ -43,10 +43,10 @@ protected:
     void addDiaryEntry(dbf::Table& diary, const char* date, std::optional<bool> done)
     {
         ASSERT_TRUE(diary.insert().isOk());
-        diary.setText("DAT", date);
-        diary.setText("TIME", "09:00");
-        diary.setText("SZOV", "Határidő");
-        diary.setLogical("OK", done);
+        EXPECT_TRUE(diary.setText("DAT", date).isOk());
+        EXPECT_TRUE(diary.setText("TIME", "09:00").isOk());
+        EXPECT_TRUE(diary.setText("SZOV", "Határidő").isOk());
+        EXPECT_TRUE(diary.setLogical("OK", done).isOk());
         ASSERT_TRUE(diary.post().isOk());
     }
 

@@ -103,7 +103,7 @@ TEST_P(BackupRoundTrip, OutsideToolReadsTheArchiveAndRestoreBringsTheDataBack)
     // One log row, without the password anywhere; the tables are back with the book still chosen.
     dbf::Table& log = table("tbl_M_naplo");
     ASSERT_EQ(log.recordCount(), 1);
-    log.first();
+    EXPECT_TRUE(log.first().isOk());
     EXPECT_EQ(log.text("DAT"), "2009.02.10 14:05:30");
     EXPECT_EQ(log.text("MUC"), "Mentés készítése");
     EXPECT_EQ(QString::fromStdString(log.text("CFALL")), archive);
@@ -136,7 +136,7 @@ TEST_P(BackupRoundTrip, OutsideToolReadsTheArchiveAndRestoreBringsTheDataBack)
     EXPECT_TRUE(m_data->bookTablesOpen());
     EXPECT_EQ(table("tbl_Ikt_Tet").master(), &table("tbl_Ikt"));
     EXPECT_EQ(logRows(), 2);
-    log.last();
+    EXPECT_TRUE(log.last().isOk());
     EXPECT_EQ(log.text("MUC"), "Mentés visszaállítása");
     EXPECT_EQ(QString::fromStdString(log.text("EREDM")),
               QStringLiteral("Visszaállítva %1 állomány !").arg(names.size()));
@@ -198,7 +198,7 @@ TEST_F(BackupRestoreTest, FailedBackupLeavesNoArchiveAndKeepsTheOldOne)
                                     Done + QStringLiteral("0 állomány tömörítve !")}));
     dbf::Table& log = table("tbl_M_naplo");
     ASSERT_EQ(log.recordCount(), 1);
-    log.first();
+    EXPECT_TRUE(log.first().isOk());
     EXPECT_EQ(log.integer("MERET"), 0);
     EXPECT_TRUE(m_data->bookTablesOpen());
 }

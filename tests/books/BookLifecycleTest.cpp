@@ -451,7 +451,7 @@ TEST_F(BookLifecycleTest, ListDialogsPutTheUsersCatalogueFilterBack)
     create(QStringLiteral("B"));
     auto& books = catalogue();
     ASSERT_TRUE(books.setFilter("AZ='A'").isOk());
-    books.setFiltered(true);
+    EXPECT_TRUE(books.setFiltered(true).isOk());
 
     auto& choice = m_dialogs->choice();
     choice.show();

@@ -71,7 +71,7 @@ protected:
 TEST_F(BookViewTest, FinderMovesToTheNearestIdentifierWithTheFilterOff)
 {
     ASSERT_TRUE(books().setFilter("LEZVA = false").isOk());
-    books().setFiltered(true);
+    EXPECT_TRUE(books().setFiltered(true).isOk());
     auto& finder = m_views->finder();
     QStringList seen;
     QTimer::singleShot(0, [&] {
@@ -97,7 +97,7 @@ TEST_F(BookViewTest, SummaryCountsTheFilteredBooks)
 {
     ASSERT_TRUE(books().setTag("AZ").isOk());
     ASSERT_TRUE(books().setFilter("AZ <> 'DELTA'").isOk());
-    books().setFiltered(true);
+    EXPECT_TRUE(books().setFiltered(true).isOk());
     auto& summary = m_views->summary();
     QStringList results;
     QTimer::singleShot(0, [&] {

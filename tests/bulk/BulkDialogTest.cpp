@@ -236,9 +236,9 @@ TEST_F(GroupModificationDialogTest, ChecksRefuseInOrderAndChangeNothing)
 TEST_F(GroupModificationDialogTest, TickedEmptyDateEmptiesTheFieldInTheWholeSet)
 {
     dbf::Table& ikt = table("tbl_Ikt");
-    for (ikt.first(); !ikt.eof(); ikt.next()) {
+    for (dbf::Result r = ikt.first(); r && !ikt.eof(); r = ikt.next()) {
         ASSERT_TRUE(ikt.edit().isOk());
-        ikt.setText("TOVDAT", "2009.01.05");
+        EXPECT_TRUE(ikt.setText("TOVDAT", "2009.01.05").isOk());
         ASSERT_TRUE(ikt.post().isOk());
     }
     m_dialog->prepareForOpening();

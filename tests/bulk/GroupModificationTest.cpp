@@ -40,10 +40,13 @@ protected:
             addRegistration(QStringLiteral("ADO"), main, 1, QStringLiteral("2009"), main == 5);
             ASSERT_TRUE(ikt.last().isOk());
             ASSERT_TRUE(ikt.edit().isOk());
-            ikt.setText("STATUSZ", main == 1 || main == 4 || main == 6 ? "Iktatva" : "Lezárt");
-            ikt.setText("PARTNER", main % 2 == 0 ? "Béta" : "Alfa");
-            ikt.setText("IRANY", "Bejövő");
-            if (main == 7) ikt.setLogical("SVE", true);
+            EXPECT_TRUE(
+                ikt.setText("STATUSZ", main == 1 || main == 4 || main == 6 ? "Iktatva" : "Lezárt").isOk());
+            EXPECT_TRUE(ikt.setText("PARTNER", main % 2 == 0 ? "Béta" : "Alfa").isOk());
+            EXPECT_TRUE(ikt.setText("IRANY", "Bejövő").isOk());
+            if (main == 7) {
+                EXPECT_TRUE(ikt.setLogical("SVE", true).isOk());
+            }
             ASSERT_TRUE(ikt.post().isOk());
         }
         m_before = BulkBook::records(ikt);

@@ -24,7 +24,7 @@ inline dbf::Result appendRow(dbf::Table& table, const FieldValues& values)
     if (auto r = table.insert(); !r) return r;
     for (const auto& [field, value] : values) {
         if (auto r = table.setText(field, value); !r) {
-            table.cancel();
+            EXPECT_TRUE(table.cancel().isOk());
             return r;
         }
     }

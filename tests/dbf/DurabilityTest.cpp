@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <random>
@@ -55,7 +56,7 @@ std::vector<Row> snapshot(const Table& table)
 std::vector<Row> snapshotOf(const std::string& path)
 {
     Table table;
-    table.setFileName(path);
+    EXPECT_TRUE(table.setFileName(path).isOk());
     table.setTagDefinitions(bookSchema().tags);
     const Result r = table.open();
     EXPECT_TRUE(r) << r.toString();
@@ -68,7 +69,7 @@ std::vector<Row> snapshotOf(const std::string& path)
 {
     std::mt19937 random(seed);
     Table table;
-    table.setFileName(path);
+    EXPECT_TRUE(table.setFileName(path).isOk());
     table.setTagDefinitions(bookSchema().tags);
     if (!table.open()) _exit(2);
     const auto say = [out](const std::string& line) {
@@ -170,7 +171,7 @@ TEST(DurabilityTest, CommittedPostsSurviveAKillAtAnyMoment)
         fclose(in);
 
         Table table;
-        table.setFileName(path);
+        EXPECT_TRUE(table.setFileName(path).isOk());
         table.setTagDefinitions(bookSchema().tags);
         const Result opened = table.open();
         ASSERT_TRUE(opened) << "round " << round << ": " << opened.toString();
@@ -235,7 +236,7 @@ protected:
         path = dir.file("Fault.dbf");
         ASSERT_TRUE(Table::create(path, bookSchema()));
         Table table;
-        table.setFileName(path);
+        EXPECT_TRUE(table.setFileName(path).isOk());
         ASSERT_TRUE(table.open());
         for (int i = 1; i <= 4; ++i) {
             appendRecord(table, "F" + std::to_string(i), i);
@@ -269,7 +270,7 @@ protected:
         if (retried) {
             restoreBaseline();
             Table table;
-            table.setFileName(path);
+            EXPECT_TRUE(table.setFileName(path).isOk());
             ASSERT_TRUE(table.open(OpenMode::Exclusive));
             ASSERT_TRUE(op(table)) << name;
             ASSERT_TRUE(table.close());
@@ -279,7 +280,7 @@ protected:
             restoreBaseline();
             FaultyFileSystem fs;
             Table table(&fs);
-            table.setFileName(path);
+            EXPECT_TRUE(table.setFileName(path).isOk());
             table.setTagDefinitions(bookSchema().tags);
             ASSERT_TRUE(table.open(OpenMode::Exclusive));
             fs.failChangingOperation(k, code);
@@ -304,7 +305,9 @@ protected:
                 continue;
             }
             if (table.isOpen()) {
-                if (table.state() != TableState::Browse) table.cancel();
+                if (table.state() != TableState::Browse)
+                    dbf::ignoreResult(table.cancel(),
+                                      "only drops the unsaved buffer before the files are compared");
                 ASSERT_TRUE(table.close()) << name << ", failure " << k;
             }
             const std::vector<Row> after = snapshotOf(path);
@@ -322,23 +325,31 @@ protected:
     std::vector<Row> before;
 };
 
+// Runs every step in order, as a user's sequence of operations would, and gives the first failure.
+Result firstFailure(std::initializer_list<Result> steps)
+{
+    for (const Result& step : steps)
+        if (!step) return step;
+    return {};
+}
+
 Result appendWithMemo(Table& table)
 {
     if (Result r = table.insert(); !r) return r;
-    table.setText("ISZ", "ÚJ");
+    if (Result r = table.setText("ISZ", "ÚJ"); !r) return r;
     std::string memo;
     for (int i = 0; i < 1500; ++i)
         memo += "ű"; // 3000 bytes: several memo blocks
-    table.setMemo("LEIR", memo);
+    if (Result r = table.setMemo("LEIR", memo); !r) return r;
     return table.post();
 }
 
 Result editRecord(Table& table)
 {
     if (Result r = table.gotoRecord(2); !r) return r;
-    table.edit();
-    table.setText("CIM", "más");
-    table.setMemo("LEIR", "új jegyzet");
+    if (Result r = table.edit(); !r) return r;
+    if (Result r = table.setText("CIM", "más"); !r) return r;
+    if (Result r = table.setMemo("LEIR", "új jegyzet"); !r) return r;
     return table.post();
 }
 
@@ -346,17 +357,15 @@ Result editRecord(Table& table)
 Result appendPlain(Table& table)
 {
     if (Result r = table.insert(); !r) return r;
-    table.setText("ISZ", "SIMA");
-    table.setInteger("FOSZ", 90);
+    if (Result r = table.setText("ISZ", "SIMA"); !r) return r;
+    if (Result r = table.setInteger("FOSZ", 90); !r) return r;
     return table.post();
 }
 
 Result appendPlainBatch(Table& table)
 {
     if (Result r = table.beginBatch(); !r) return r;
-    appendPlain(table);
-    appendPlain(table);
-    return table.commitBatch();
+    return firstFailure({appendPlain(table), appendPlain(table), table.commitBatch()});
 }
 
 TEST_F(FaultInjectionTest, FailedWritesAndSyncsLeaveTheEarlierContent)
@@ -371,10 +380,7 @@ TEST_F(FaultInjectionTest, FailedWritesAndSyncsLeaveTheEarlierContent)
     checkEveryFailurePoint(
         "batch",
         [](Table& t) {
-            t.beginBatch();
-            appendWithMemo(t);
-            editRecord(t);
-            return t.commitBatch();
+            return firstFailure({t.beginBatch(), appendWithMemo(t), editRecord(t), t.commitBatch()});
         },
         ErrorCode::DiskFull);
     checkEveryFailurePoint(
@@ -393,16 +399,13 @@ TEST_F(FaultInjectionTest, HalfWrittenChangeIsUndoneAtTheNextOpen)
         {"appends in a batch", appendPlainBatch},
         {"edit", editRecord},
         {"batch", [](Table& t) {
-             t.beginBatch();
-             appendWithMemo(t);
-             editRecord(t);
-             return t.commitBatch();
+             return firstFailure({t.beginBatch(), appendWithMemo(t), editRecord(t), t.commitBatch()});
          }}};
     for (const auto& [name, op] : operations) {
         restoreBaseline();
         {
             Table table;
-            table.setFileName(path);
+            EXPECT_TRUE(table.setFileName(path).isOk());
             ASSERT_TRUE(table.open());
             ASSERT_TRUE(op(table));
         }
@@ -412,7 +415,7 @@ TEST_F(FaultInjectionTest, HalfWrittenChangeIsUndoneAtTheNextOpen)
             restoreBaseline();
             FaultyFileSystem fs;
             auto table = std::make_unique<Table>(&fs);
-            table->setFileName(path);
+            EXPECT_TRUE(table->setFileName(path).isOk());
             table->setTagDefinitions(bookSchema().tags);
             ASSERT_TRUE(table->open());
             fs.failChangingOperationsFrom(k);
@@ -445,7 +448,7 @@ TEST_F(FaultInjectionTest, FullDiskAtSeveralPointsLeavesTheEarlierContent)
             restoreBaseline();
             FaultyFileSystem fs;
             Table table(&fs);
-            table.setFileName(path);
+            EXPECT_TRUE(table.setFileName(path).isOk());
             table.setTagDefinitions(bookSchema().tags);
             ASSERT_TRUE(table.open());
             fs.setWriteBudget(budget);
@@ -471,7 +474,7 @@ void leaveInterruptedEdit(const std::string& path, int k)
 {
     FaultyFileSystem fs;
     Table table(&fs);
-    table.setFileName(path);
+    EXPECT_TRUE(table.setFileName(path).isOk());
     table.setTagDefinitions(bookSchema().tags);
     ASSERT_TRUE(table.open());
     fs.failChangingOperationsFrom(k);
@@ -506,7 +509,7 @@ TEST_F(FaultInjectionTest, InterruptedPackIsCompletedBeforeTheTableIsRead)
     restoreBaseline();
     {
         Table table;
-        table.setFileName(path);
+        EXPECT_TRUE(table.setFileName(path).isOk());
         ASSERT_TRUE(table.open(OpenMode::Exclusive));
         ASSERT_TRUE(table.pack());
     }
@@ -522,17 +525,19 @@ TEST_F(FaultInjectionTest, InterruptedPackIsCompletedBeforeTheTableIsRead)
             {
                 FaultyFileSystem fs;
                 Table table(&fs);
-                table.setFileName("Fault.dbf");
+                EXPECT_TRUE(table.setFileName("Fault.dbf").isOk());
                 ASSERT_TRUE(table.open(OpenMode::Exclusive));
                 fs.failChangingOperationsFrom(k);
-                table.pack();
+                dbf::ignoreResult(
+                    table.pack(),
+                    "the planted fault makes it fail; what the files hold afterwards is checked below");
                 faulted = fs.faultHappened();
             }
             if (fromAnotherFolder) std::filesystem::current_path(folder.saved());
             const std::string where = (fromAnotherFolder ? "from another folder" : "from the same folder") +
                                       std::string(", disk gone at ") + std::to_string(k);
             Table table;
-            table.setFileName(fromAnotherFolder ? path : "Fault.dbf");
+            EXPECT_TRUE(table.setFileName(fromAnotherFolder ? path : "Fault.dbf").isOk());
             table.setTagDefinitions(bookSchema().tags);
             const Result opened = table.open();
             ASSERT_TRUE(opened) << where << ": " << opened.toString();
@@ -567,7 +572,7 @@ TEST_F(FaultInjectionTest, JournalIsTiedToItsTable)
     ASSERT_TRUE(Table::create(path, bookSchema()));
     {
         Table table;
-        table.setFileName(path);
+        EXPECT_TRUE(table.setFileName(path).isOk());
         ASSERT_TRUE(table.open());
         appendRecord(table, "UJ", 1);
     }
@@ -584,7 +589,7 @@ TEST_F(FaultInjectionTest, JournalIsTiedToItsTable)
     ASSERT_TRUE(Table::create(other, otherSchema));
     {
         Table table;
-        table.setFileName(other);
+        EXPECT_TRUE(table.setFileName(other).isOk());
         ASSERT_TRUE(table.open());
         appendRecord(table, "MAS", 2, "cím");
     }
@@ -596,7 +601,7 @@ TEST_F(FaultInjectionTest, JournalIsTiedToItsTable)
     // Renaming would part the table from its journal: refused until an open completes the change.
     interrupted();
     Table table;
-    table.setFileName(path);
+    EXPECT_TRUE(table.setFileName(path).isOk());
     EXPECT_EQ(table.rename("Renamed").code(), ErrorCode::FileLocked);
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(snapshotOf(path), before);
@@ -613,7 +618,7 @@ TEST_F(FaultInjectionTest, TableRefusesWritesAfterAFailedUndoUntilReopened)
         restoreBaseline();
         FaultyFileSystem fs;
         auto table = std::make_unique<Table>(&fs);
-        table->setFileName(path);
+        EXPECT_TRUE(table->setFileName(path).isOk());
         table->setTagDefinitions(bookSchema().tags);
         ASSERT_TRUE(table->open());
         fs.failChangingOperationsFrom(k);
@@ -641,7 +646,7 @@ TEST_F(FaultInjectionTest, TransactionOverTwoTablesIsAllOrNothing)
     ASSERT_TRUE(Table::create(items, bookSchema()));
     {
         Table table;
-        table.setFileName(items);
+        EXPECT_TRUE(table.setFileName(items).isOk());
         ASSERT_TRUE(table.open());
         appendRecord(table, "T1", 1);
         appendRecord(table, "T2", 2);
@@ -669,8 +674,8 @@ TEST_F(FaultInjectionTest, TransactionOverTwoTablesIsAllOrNothing)
     const auto openBoth = [&](FileSystem* fs, std::unique_ptr<Table>& book, std::unique_ptr<Table>& lines) {
         book = std::make_unique<Table>(fs);
         lines = std::make_unique<Table>(fs);
-        book->setFileName(path);
-        lines->setFileName(items);
+        EXPECT_TRUE(book->setFileName(path).isOk());
+        EXPECT_TRUE(lines->setFileName(items).isOk());
         ASSERT_TRUE(book->open());
         ASSERT_TRUE(lines->open());
     };
@@ -727,8 +732,8 @@ TEST_F(FaultInjectionTest, TransactionOverTwoTablesIsAllOrNothing)
 {
     std::mt19937 random(seed);
     Table a, b;
-    a.setFileName(book);
-    b.setFileName(items);
+    EXPECT_TRUE(a.setFileName(book).isOk());
+    EXPECT_TRUE(b.setFileName(items).isOk());
     if (!a.open() || !b.open()) _exit(2);
     for (int64_t n = a.physicalCount() + 1;; ++n) {
         Transaction tx;
@@ -817,7 +822,7 @@ TEST_F(FaultInjectionTest, PowerCutAtAnySyncPointLeavesWholeTables)
     ASSERT_TRUE(Table::create(items, bookSchema()));
     {
         Table table;
-        table.setFileName(items);
+        EXPECT_TRUE(table.setFileName(items).isOk());
         ASSERT_TRUE(table.open());
         appendRecord(table, "T1", 1);
     }
@@ -838,31 +843,26 @@ TEST_F(FaultInjectionTest, PowerCutAtAnySyncPointLeavesWholeTables)
         {"edit", [](Table& book, Table&) { return editRecord(book); }},
         {"batch",
          [](Table& book, Table&) {
-             book.beginBatch();
-             appendWithMemo(book);
-             editRecord(book);
-             return book.commitBatch();
+             return firstFailure(
+                 {book.beginBatch(), appendWithMemo(book), editRecord(book), book.commitBatch()});
          }},
         {"pack", [](Table& book, Table&) { return book.pack(); }},
         {"empty", [](Table& book, Table&) { return book.empty(); }},
         {"transaction",
          [](Table& book, Table& lines) {
              Transaction tx;
-             tx.add(book);
-             tx.add(lines);
-             appendWithMemo(book);
-             appendWithMemo(lines);
-             lines.first();
-             lines.remove();
-             return tx.commit();
+             if (Result r = tx.add(book); !r) return r;
+             if (Result r = tx.add(lines); !r) return r;
+             return firstFailure(
+                 {appendWithMemo(book), appendWithMemo(lines), lines.first(), lines.remove(), tx.commit()});
          }},
     };
     for (const auto& [name, op] : operations) {
         restoreAll();
         {
             Table book, lines;
-            book.setFileName(path);
-            lines.setFileName(items);
+            EXPECT_TRUE(book.setFileName(path).isOk());
+            EXPECT_TRUE(lines.setFileName(items).isOk());
             ASSERT_TRUE(book.open(OpenMode::Exclusive));
             ASSERT_TRUE(lines.open());
             ASSERT_TRUE(op(book, lines)) << name;
@@ -877,8 +877,8 @@ TEST_F(FaultInjectionTest, PowerCutAtAnySyncPointLeavesWholeTables)
                 Result result;
                 {
                     Table book(&fs), lines(&fs);
-                    book.setFileName(path);
-                    lines.setFileName(items);
+                    EXPECT_TRUE(book.setFileName(path).isOk());
+                    EXPECT_TRUE(lines.setFileName(items).isOk());
                     ASSERT_TRUE(book.open(OpenMode::Exclusive));
                     ASSERT_TRUE(lines.open());
                     fs.crashAtSync(k);
@@ -892,9 +892,9 @@ TEST_F(FaultInjectionTest, PowerCutAtAnySyncPointLeavesWholeTables)
                 const std::string where =
                     name + ", power cut at sync " + std::to_string(k) + ", seed " + std::to_string(seed);
                 Table book, lines;
-                book.setFileName(path);
+                EXPECT_TRUE(book.setFileName(path).isOk());
                 book.setTagDefinitions(bookSchema().tags);
-                lines.setFileName(items);
+                EXPECT_TRUE(lines.setFileName(items).isOk());
                 const Result opened = book.open();
                 ASSERT_TRUE(opened) << where << ": " << opened.toString();
                 ASSERT_TRUE(lines.open()) << where;
@@ -935,13 +935,13 @@ TEST_F(FaultInjectionTest, PowerCutDuringAppendsThenAnotherWriterAppends)
                 "power cut at sync " + std::to_string(k) + ", seed " + std::to_string(seed);
             restoreBaseline();
             Table other;
-            other.setFileName(path);
+            EXPECT_TRUE(other.setFileName(path).isOk());
             ASSERT_TRUE(other.open());
             CrashFileSystem fs(seed * 104729 + uint32_t(k));
             Result result;
             {
                 Table writer(&fs);
-                writer.setFileName(path);
+                EXPECT_TRUE(writer.setFileName(path).isOk());
                 ASSERT_TRUE(writer.open());
                 fs.crashAtSync(k);
                 result = appendPlainBatch(writer);
@@ -953,8 +953,8 @@ TEST_F(FaultInjectionTest, PowerCutDuringAppendsThenAnotherWriterAppends)
             }
             const auto appendOther = [&] {
                 if (Result r = other.insert(); !r) return r;
-                other.setText("ISZ", "MASIK");
-                other.setInteger("FOSZ", 91);
+                if (Result r = other.setText("ISZ", "MASIK"); !r) return r;
+                if (Result r = other.setInteger("FOSZ", 91); !r) return r;
                 return other.post();
             };
             Result appended = appendOther();
@@ -986,11 +986,11 @@ TEST_F(FaultInjectionTest, UndoLeavesAnotherWritersMemosAlone)
         restoreBaseline();
         FaultyFileSystem fs;
         Table stale(&fs);
-        stale.setFileName(path);
+        EXPECT_TRUE(stale.setFileName(path).isOk());
         ASSERT_TRUE(stale.open());
         {
             Table other;
-            other.setFileName(path);
+            EXPECT_TRUE(other.setFileName(path).isOk());
             ASSERT_TRUE(other.open());
             ASSERT_TRUE(other.setTag(""));
             ASSERT_TRUE(other.edit());

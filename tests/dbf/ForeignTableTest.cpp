@@ -79,7 +79,7 @@ TEST(ForeignTableTest, ReadsDbaseThreeWithCodePage852MemosAndDates)
                rawDb3Memos({"első jegyzet, hosszú " + std::string(700, '.'), "második"}));
 
     Table table;
-    table.setFileName(dir.file("regi.dbf"));
+    EXPECT_TRUE(table.setFileName(dir.file("regi.dbf")).isOk());
     const Result opened = table.open();
     ASSERT_TRUE(opened) << opened.toString();
     EXPECT_EQ(table.versionByte(), 0x83);
@@ -121,7 +121,7 @@ TEST(ForeignTableTest, DateFieldsRefuseDaysTheCalendarLacks)
     const std::string path = dir.file("NAPOK.DBF");
     writeBytes(path, rawTable(0x03, 0xC8, {{"NAP", 'D', 8}}, {" 20240131"}));
     Table table;
-    table.setFileName(path);
+    EXPECT_TRUE(table.setFileName(path).isOk());
     ASSERT_TRUE(table.open());
     ASSERT_TRUE(table.edit());
     ASSERT_TRUE(table.setText("NAP", "2024.02.29"));
@@ -140,7 +140,7 @@ TEST(ForeignTableTest, TablesWithoutCodePageAreWindows1250)
         const std::string name = dir.file("t" + std::to_string(driver) + ".dbf");
         writeBytes(name, rawTable(0x03, driver, {{"NEV", 'C', 5}}, {std::string(" \xF5r\xFB  ", 6)}));
         Table table;
-        table.setFileName(name);
+        EXPECT_TRUE(table.setFileName(name).isOk());
         ASSERT_TRUE(table.open());
         EXPECT_EQ(table.codePageName(), "windows-1250");
         EXPECT_EQ(table.text("NEV"), "őrű");
@@ -191,7 +191,7 @@ TEST(ForeignTableTest, DamagedFilesAreRefusedWithAReason)
         const std::string name = dir.file("bad.dbf");
         writeBytes(name, c.bytes);
         Table table;
-        table.setFileName(name);
+        EXPECT_TRUE(table.setFileName(name).isOk());
         const Result r = table.open();
         EXPECT_EQ(r.code(), c.expected) << c.what << ": " << r.toString();
         EXPECT_FALSE(r.message().empty()) << c.what;
@@ -212,7 +212,7 @@ TEST(ForeignTableTest, BrokenMemoReferencesReadAsEmpty)
     dbt.resize(1024, '\0');
     writeBytes(dir.file("m.dbt"), dbt);
     Table table;
-    table.setFileName(dir.file("m.dbf"));
+    EXPECT_TRUE(table.setFileName(dir.file("m.dbf")).isOk());
     const Result r = table.open();
     ASSERT_TRUE(r) << r.toString();
     EXPECT_EQ(table.recordCount(), 3);

@@ -131,7 +131,7 @@ TEST_F(LocalSqlTest, GroupsAndCountsInHungarianOrderWithBlanksAsNullFirst)
 
     // The duplicate report keeps the values stored more than once; the distributions drop the blanks.
     ASSERT_TRUE(result->setFilter("[COUNT OF TIP] > 1"));
-    result->setFiltered(true);
+    EXPECT_TRUE(result->setFiltered(true).isOk());
     EXPECT_EQ(rows(*result), (Rows{{"Levél", "3"}, {"Ügyirat", "2"}}));
     ASSERT_TRUE(result->setFilter("[COUNT OF TIP] > 0"));
     EXPECT_EQ(result->recordCount(), 5);
@@ -307,7 +307,7 @@ TEST_F(LocalSqlTest, QueriesOnlyReadEvenWhenTheIndexFileIsStale)
     ASSERT_TRUE(Table::create(path, TableSchema{{{"TIP", FieldType::Character, 30, 0}}, {{"TIP", {"TIP"}}}}));
     {
         Table table;
-        table.setFileName(path);
+        EXPECT_TRUE(table.setFileName(path).isOk());
         ASSERT_TRUE(table.open());
         for (const char* tip : {"Levél", "Akta", "Levél"}) {
             ASSERT_TRUE(table.insert());

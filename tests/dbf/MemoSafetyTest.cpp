@@ -22,7 +22,7 @@ protected:
         dbt = dir.file("Tar.dbt");
         ASSERT_TRUE(Table::create(path, bookSchema()));
         Table table;
-        table.setFileName(path);
+        EXPECT_TRUE(table.setFileName(path).isOk());
         ASSERT_TRUE(table.open());
         appendRecord(table, "T1", 1);
         ASSERT_TRUE(table.edit());
@@ -32,7 +32,7 @@ protected:
 
     void openTable(Table& table)
     {
-        table.setFileName(path);
+        EXPECT_TRUE(table.setFileName(path).isOk());
         const Result r = table.open();
         ASSERT_TRUE(r) << r.toString();
     }

@@ -34,7 +34,7 @@ TEST(TableInteropTest, AnotherReaderSeesTheSameRecords)
     const std::string path = dir.file("Partner.dbf");
     ASSERT_TRUE(Table::create(path, bookSchema()));
     Table table;
-    table.setFileName(path);
+    EXPECT_TRUE(table.setFileName(path).isOk());
     ASSERT_TRUE(table.open());
     appendRecord(table, "Árvíztűrő tükörfúrógép", 7, "ŐŰ őű");
     ASSERT_TRUE(table.edit());

@@ -22,7 +22,7 @@ protected:
         path = dir.file("Partner.dbf");
         ASSERT_TRUE(Table::create(path, bookSchema()));
         Table table;
-        table.setFileName(path);
+        EXPECT_TRUE(table.setFileName(path).isOk());
         ASSERT_TRUE(table.open());
         for (int i = 1; i <= 5; ++i) {
             appendRecord(table, "P" + std::to_string(i), 6 - i);
@@ -35,7 +35,7 @@ protected:
 
     void openTable(Table& table, OpenMode mode = OpenMode::Shared)
     {
-        table.setFileName(path);
+        EXPECT_TRUE(table.setFileName(path).isOk());
         table.setTagDefinitions(bookSchema().tags);
         const Result r = table.open(mode);
         ASSERT_TRUE(r) << r.toString();
@@ -63,7 +63,7 @@ TEST_F(TableMaintenanceTest, ExclusiveOpenShutsOutEveryOtherOpen)
     Table shared;
     openTable(shared);
     Table second;
-    second.setFileName(path);
+    EXPECT_TRUE(second.setFileName(path).isOk());
     EXPECT_EQ(second.open(OpenMode::Exclusive).code(), ErrorCode::FileLocked);
     EXPECT_TRUE(second.open(OpenMode::Shared)) << "shared opens live side by side";
     EXPECT_EQ(shared.pack().code(), ErrorCode::NeedExclAccess);
@@ -315,7 +315,7 @@ TEST_F(TableMaintenanceTest, CurrentIndexFileIsUsedAndStaleOneRebuilt)
     ASSERT_TRUE(table.close());
     // Closing wrote a current index again; tags come from it even without the catalogue.
     Table plain;
-    plain.setFileName(path);
+    EXPECT_TRUE(plain.setFileName(path).isOk());
     ASSERT_TRUE(plain.open());
     ASSERT_EQ(plain.tags().size(), 3u);
     ASSERT_TRUE(plain.setTag("FOSZ"));
@@ -411,7 +411,7 @@ TEST_F(TableMaintenanceTest, TagOrdersReadLateFromTheIndexFileStillFollowTheData
     ASSERT_TRUE(table.close());
     // Closing wrote a sound index file again.
     Table plain;
-    plain.setFileName(path);
+    EXPECT_TRUE(plain.setFileName(path).isOk());
     ASSERT_TRUE(plain.open());
     ASSERT_EQ(plain.tags().size(), 3u);
     ASSERT_TRUE(plain.setTag("FOSZ"));

@@ -20,7 +20,7 @@ protected:
     {
         path = dir.file("Book_Ikt.dbf");
         ASSERT_TRUE(Table::create(path, bookSchema()));
-        table.setFileName(path);
+        EXPECT_TRUE(table.setFileName(path).isOk());
         table.setTagDefinitions(bookSchema().tags);
         ASSERT_TRUE(table.open());
     }
@@ -71,7 +71,7 @@ TEST_F(TableTest, StoresFieldsInDbaseFourFormWithWindows1250Text)
     EXPECT_EQ(dbt.substr(512, 4), std::string("\xFF\xFF\x08\x00", 4)) << "block 1 holds a memo block";
 
     Table again;
-    again.setFileName(path);
+    EXPECT_TRUE(again.setFileName(path).isOk());
     ASSERT_TRUE(again.open());
     ASSERT_TRUE(again.setTag(""));
     EXPECT_EQ(again.text("ISZ"), "ŐRLŐ-ű/1");
@@ -239,11 +239,11 @@ TEST_F(TableTest, DeletedFilteredAndCountedRecords)
 
     ASSERT_TRUE(table.setFilter("CIM = 'páros' and FOSZ > 2"));
     EXPECT_EQ(table.recordCount(), 5) << "filter text alone does nothing";
-    table.setFiltered(true);
+    EXPECT_TRUE(table.setFiltered(true).isOk());
     EXPECT_EQ(visibleIsz(), (std::vector<std::string>{"I4", "I6"}));
     EXPECT_EQ(table.setFilter("CIM xor 'x'").code(), ErrorCode::FilterSyntax);
     EXPECT_EQ(table.filter(), "CIM = 'páros' and FOSZ > 2") << "a refused filter keeps the old one";
-    table.setFiltered(false);
+    EXPECT_TRUE(table.setFiltered(false).isOk());
 
     table.setShowDeleted(true);
     EXPECT_EQ(table.recordCount(), 6);
@@ -383,7 +383,7 @@ TEST_F(TableTest, AppendedRecordsTakeTheirRowsInTheBuiltList)
         const std::string file = dir.file("View" + std::to_string(v) + ".dbf");
         ASSERT_TRUE(Table::create(file, bookSchema()));
         Table t;
-        t.setFileName(file);
+        EXPECT_TRUE(t.setFileName(file).isOk());
         t.setTagDefinitions(bookSchema().tags);
         ASSERT_TRUE(t.open());
         // More than a few dozen rows, so rows are looked up through the record-to-row map.
@@ -411,7 +411,7 @@ TEST_F(TableTest, AppendedRecordsTakeTheirRowsInTheBuiltList)
         for (const auto& [cim, fosz] : appends) {
             appendRecord(t, "N" + std::to_string(fosz), fosz, cim);
             Table fresh;
-            fresh.setFileName(file);
+            EXPECT_TRUE(fresh.setFileName(file).isOk());
             fresh.setTagDefinitions(bookSchema().tags);
             ASSERT_TRUE(fresh.open());
             ASSERT_TRUE(fresh.setTag(view.tag));
@@ -488,7 +488,7 @@ TEST_F(TableTest, DetailShowsOnlyTheMastersRecords)
     const std::string detailPath = dir.file("Book_Ikt_all.dbf");
     ASSERT_TRUE(Table::create(detailPath, detailSchema));
     Table detail;
-    detail.setFileName(detailPath);
+    EXPECT_TRUE(detail.setFileName(detailPath).isOk());
     ASSERT_TRUE(detail.open());
     for (const char* isz : {"M1", "M2", "M2", "M10"}) {
         ASSERT_TRUE(detail.insert());
@@ -530,7 +530,7 @@ TEST_F(TableTest, DetailShowsOnlyTheMastersRecords)
     ASSERT_TRUE(table.findKey("M1"));
 
     ASSERT_TRUE(table.setFilter("ISZ = 'nincs ilyen'"));
-    table.setFiltered(true);
+    EXPECT_TRUE(table.setFiltered(true).isOk());
     EXPECT_EQ(detail.recordCount(), 0) << "no master record, no detail records";
     EXPECT_TRUE(detail.eof());
 
@@ -559,14 +559,14 @@ TEST(TableInMemoryTest, BehavesLikeAFileTable)
     ASSERT_TRUE(table->first());
     EXPECT_EQ(table->text("TIP"), "Akta");
     ASSERT_TRUE(table->setFilter("[COUNT OF TIP] > 1"));
-    table->setFiltered(true);
+    EXPECT_TRUE(table->setFiltered(true).isOk());
     EXPECT_EQ(table->recordCount(), 2);
     EXPECT_EQ(table->text("TIP"), "levél");
     EXPECT_EQ(table->memo("NOTE"), "levél jegyzet");
     ASSERT_TRUE(table->remove());
     ASSERT_TRUE(table->pack());
     EXPECT_EQ(table->physicalCount(), 2);
-    table->setFiltered(false);
+    EXPECT_TRUE(table->setFiltered(false).isOk());
     ASSERT_TRUE(table->last());
     EXPECT_EQ(table->memo("NOTE"), "ügy jegyzet");
 }
@@ -576,7 +576,7 @@ TEST(TableOpenTest, MissingTableAndClosedTableGiveClearResults)
     TempDir dir;
     Table table;
     EXPECT_EQ(table.open().code(), ErrorCode::NoSuchTable);
-    table.setFileName(dir.file("nincs.dbf"));
+    EXPECT_TRUE(table.setFileName(dir.file("nincs.dbf")).isOk());
     EXPECT_EQ(table.open().code(), ErrorCode::NoSuchTable);
     EXPECT_EQ(table.first().code(), ErrorCode::InvalidHandle);
     EXPECT_EQ(table.insert().code(), ErrorCode::InvalidHandle);
@@ -593,7 +593,7 @@ TEST(TableOpenTest, FileNamesMatchWithoutLetterCase)
     TempDir dir;
     ASSERT_TRUE(Table::create(dir.file("Mido.DBF"), bookSchema()));
     Table table;
-    table.setFileName(dir.file("mido.dbf"));
+    EXPECT_TRUE(table.setFileName(dir.file("mido.dbf")).isOk());
     ASSERT_TRUE(table.open());
     appendRecord(table, "x", 1);
     EXPECT_EQ(table.memo("LEIR"), "");

@@ -20,7 +20,7 @@ protected:
         for (Table* table : {&book, &lines}) {
             const std::string path = dir.file(table == &book ? "Konyv.dbf" : "Tetel.dbf");
             ASSERT_TRUE(Table::create(path, bookSchema()));
-            table->setFileName(path);
+            EXPECT_TRUE(table->setFileName(path).isOk());
             ASSERT_TRUE(table->open());
             appendRecord(*table, "A1", 1);
         }
@@ -29,7 +29,7 @@ protected:
     static int64_t countOnDisk(const Table& table)
     {
         Table reader;
-        reader.setFileName(table.fileName());
+        EXPECT_TRUE(reader.setFileName(table.fileName()).isOk());
         EXPECT_TRUE(reader.open(OpenMode::Shared));
         return reader.physicalCount();
     }
@@ -83,16 +83,16 @@ TEST_F(TransactionTest, RefusesMembersItCannotCoverTogether)
     const std::string otherPath = elsewhere.file("Masik.dbf");
     ASSERT_TRUE(Table::create(otherPath, bookSchema()));
     Table other;
-    other.setFileName(otherPath);
+    EXPECT_TRUE(other.setFileName(otherPath).isOk());
     ASSERT_TRUE(other.open());
     Table closed;
-    closed.setFileName(dir.file("Konyv.dbf"));
+    EXPECT_TRUE(closed.setFileName(dir.file("Konyv.dbf")).isOk());
     auto memory = Table::createInMemory(bookSchema());
     Table readOnly;
-    readOnly.setFileName(dir.file("Tetel.dbf"));
+    EXPECT_TRUE(readOnly.setFileName(dir.file("Tetel.dbf")).isOk());
     ASSERT_TRUE(readOnly.open(OpenMode::ReadOnly));
     Table secondCursor;
-    secondCursor.setFileName(dir.file("Konyv.dbf"));
+    EXPECT_TRUE(secondCursor.setFileName(dir.file("Konyv.dbf")).isOk());
     ASSERT_TRUE(secondCursor.open());
 
     Transaction tx;

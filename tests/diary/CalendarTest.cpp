@@ -99,17 +99,17 @@ TEST_F(CalendarTest, EntriesOfTheDayAreAddedModifiedMarkedDoneAndDeletedThroughT
         });
         click(dialog, "BitBtn1");
         ASSERT_EQ(gridRows(), 2);
-        diary().first();
+        EXPECT_TRUE(diary().first().isOk());
         EXPECT_EQ(diary().text("TIME"), "09:30");
         EXPECT_EQ(diary().text("SZOV"), "Ügyfél visszahívása");
         EXPECT_EQ(diary().text("LEIR"), "Telefonon, délelőtt.");
         EXPECT_EQ(diary().logical("OK"), std::nullopt);
         EXPECT_EQ(calendar().description()->toPlainText(), "Telefonon, délelőtt.");
-        diary().last();
+        EXPECT_TRUE(diary().last().isOk());
         EXPECT_EQ(diary().text("TIME"), "99:99");
 
         // Modify the first entry.
-        diary().first();
+        EXPECT_TRUE(diary().first().isOk());
         whenShown([&](QWidget* modify) {
             auto& entry = m_dialogs->entryDialog(diary::EntryDialog::Kind::Modify);
             EXPECT_EQ(modify, &entry);
@@ -235,7 +235,7 @@ TEST_F(CalendarTest, TheEntrysRegistrationIsChosenFromTheCurrentBook)
     });
     add.openOn(QStringLiteral("2026.12.15"));
     ASSERT_EQ(diary().recordCount(), 1);
-    diary().first();
+    EXPECT_TRUE(diary().first().isOk());
     EXPECT_EQ(diary().text("ISZ"), "ADÓ-0000002-0000001-");
     EXPECT_EQ(diary().text("TIME"), "14:00");
 }

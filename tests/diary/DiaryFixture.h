@@ -56,11 +56,11 @@ protected:
     {
         dbf::Table& t = diary();
         ASSERT_TRUE(t.insert().isOk());
-        t.setText("DAT", date);
-        t.setText("TIME", time);
-        t.setText("ISZ", number);
-        t.setText("SZOV", text);
-        t.setLogical("OK", done);
+        EXPECT_TRUE(t.setText("DAT", date).isOk());
+        EXPECT_TRUE(t.setText("TIME", time).isOk());
+        EXPECT_TRUE(t.setText("ISZ", number).isOk());
+        EXPECT_TRUE(t.setText("SZOV", text).isOk());
+        EXPECT_TRUE(t.setLogical("OK", done).isOk());
         ASSERT_TRUE(t.post().isOk());
     }
 
@@ -75,9 +75,9 @@ protected:
         ASSERT_TRUE(m_data->openBook(QStringLiteral("T1")));
         dbf::Table& ikt = m_data->table("tbl_Ikt");
         ASSERT_TRUE(ikt.insert());
-        ikt.setText("ISZ", "ADÓ-0000002-0000001-");
-        ikt.setText("CIM", "Megmaradt iktatás");
-        ikt.setLogical("STORNO", true);
+        EXPECT_TRUE(ikt.setText("ISZ", "ADÓ-0000002-0000001-").isOk());
+        EXPECT_TRUE(ikt.setText("CIM", "Megmaradt iktatás").isOk());
+        EXPECT_TRUE(ikt.setLogical("STORNO", true).isOk());
         ASSERT_TRUE(ikt.post());
         ASSERT_TRUE(ikt.setTag("CIM").isOk());
     }

@@ -35,7 +35,7 @@ TEST_F(EntryViewTest, AnEntryWhoseRegistrationIsGoneStillShowsAndCanBeMarkedDone
             entry.openRegistration();
             EXPECT_EQ(boxes(), QStringList{"Figyelem:|Nem találhatók az iktatás adatok !!!"});
 
-            diary().next();
+            EXPECT_TRUE(diary().next().isOk());
             EXPECT_EQ(entry.numberField()->text(), "ADÓ-0000002-0000001-");
             entry.openRegistration();
             EXPECT_EQ(shownRegistrations, QStringList{"ADÓ-0000002-0000001-"});
@@ -43,7 +43,7 @@ TEST_F(EntryViewTest, AnEntryWhoseRegistrationIsGoneStillShowsAndCanBeMarkedDone
             EXPECT_EQ(m_data->table("tbl_Ikt").tag(), "CIM");
 
             m_services.clearRecord();
-            diary().next();
+            EXPECT_TRUE(diary().next().isOk());
             entry.openRegistration();
             EXPECT_EQ(boxes(), QStringList{"Figyelem:|Iktató szám nincs megadva !!!"});
 
@@ -60,7 +60,7 @@ TEST_F(EntryViewTest, AnEntryWhoseRegistrationIsGoneStillShowsAndCanBeMarkedDone
     // The calendar marks the lost registration's entry done all the same.
     m_services.clearRecord();
     open("TForm68", [&](QWidget* dialog) {
-        diary().first();
+        EXPECT_TRUE(diary().first().isOk());
         ASSERT_EQ(diary().text("ISZ"), "ADÓ-0000001-0000001-");
         click(dialog, "BitBtn4");
         EXPECT_EQ(boxes(), QStringList{"Eljárás:|Kiválasztott bejegyzés elintézettként megjelölve !"});

@@ -23,8 +23,8 @@ protected:
     {
         dbf::Table& diary = table("tbl_HInaplo");
         ASSERT_TRUE(diary.append().isOk());
-        diary.setText("DAT", "2009.03.01");
-        diary.setText("ISZ", number(main).toStdString());
+        EXPECT_TRUE(diary.setText("DAT", "2009.03.01").isOk());
+        EXPECT_TRUE(diary.setText("ISZ", number(main).toStdString()).isOk());
         ASSERT_TRUE(diary.post().isOk());
     }
     std::optional<bool> diaryDone()
@@ -96,7 +96,7 @@ TEST_F(IndividualDiscardTest, DiscardsTheShownRegistrationAndLogsTheOpeningOnce)
     dialog.show();
     dialog.finishButton()->click();
     EXPECT_EQ(logRows(), log);
-    ikt.setFiltered(false);
+    EXPECT_TRUE(ikt.setFiltered(false).isOk());
     dialog.show();
     go(4);
     dialog.actionButton()->click();

@@ -28,9 +28,9 @@ struct Book
     dbf::Table registrations, log;
     Book(dbf::FileSystem* fs, const QString& dir) : registrations(fs), log(fs)
     {
-        registrations.setFileName(QDir(dir).filePath("ADO_Ikt.dbf").toStdString());
+        EXPECT_TRUE(registrations.setFileName(QDir(dir).filePath("ADO_Ikt.dbf").toStdString()).isOk());
         registrations.setTagDefinitions(data::BookLayout::registrations().tags);
-        log.setFileName(QDir(dir).filePath("S_naplo.DBF").toStdString());
+        EXPECT_TRUE(log.setFileName(QDir(dir).filePath("S_naplo.DBF").toStdString()).isOk());
         log.setTagDefinitions(data::TableCatalogue::find("tbl_S_Naplo")->schema.tags);
     }
     dbf::Result open()
@@ -63,11 +63,14 @@ void createBook(const QString& dir)
     for (int main = 1; main <= Registrations; ++main) {
         dbf::Table& ikt = book.registrations;
         ASSERT_TRUE(ikt.append().isOk());
-        ikt.setText("ISZ", "ADO-" + std::to_string(1000000 + main).substr(1) + "-0000000-2009");
-        ikt.setInteger("FOSZ", main);
-        ikt.setText("MIDO", "1 év");
-        ikt.setText("IRLEAD", due(main) ? "2007.06.01" : "2008.12.01");
-        if (main == 13) ikt.setLogical("SVE", true);
+        EXPECT_TRUE(
+            ikt.setText("ISZ", "ADO-" + std::to_string(1000000 + main).substr(1) + "-0000000-2009").isOk());
+        EXPECT_TRUE(ikt.setInteger("FOSZ", main).isOk());
+        EXPECT_TRUE(ikt.setText("MIDO", "1 év").isOk());
+        EXPECT_TRUE(ikt.setText("IRLEAD", due(main) ? "2007.06.01" : "2008.12.01").isOk());
+        if (main == 13) {
+            EXPECT_TRUE(ikt.setLogical("SVE", true).isOk());
+        }
         ASSERT_TRUE(ikt.post().isOk());
     }
 }

@@ -28,7 +28,7 @@ using CodeListTest = MasterDataFixture;
 std::vector<std::string> values(dbf::Table& table, const char* field)
 {
     std::vector<std::string> out;
-    for (table.first(); !table.eof(); table.next())
+    for (dbf::Result r = table.first(); r && !table.eof(); r = table.next())
         out.push_back(table.text(field));
     return out;
 }

@@ -46,9 +46,9 @@ protected:
         auto& n = nameDays();
         const bool was = n.filtered();
         EXPECT_TRUE(n.setFilter(std::string("NEV='") + name + "'").isOk());
-        n.setFiltered(true);
+        EXPECT_TRUE(n.setFiltered(true).isOk());
         const int64_t count = n.recordCount();
-        n.setFiltered(was);
+        EXPECT_TRUE(n.setFiltered(was).isOk());
         return count;
     }
 };

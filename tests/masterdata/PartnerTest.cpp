@@ -69,7 +69,7 @@ TEST_F(PartnerTest, AddRefusesBlankAndStoredNamesAndKeepsWhatWasTyped)
 
         // A partner filter hiding the stored one does not make its name free.
         ASSERT_TRUE(partners().setFilter("NEV = 'Zéta'").isOk());
-        partners().setFiltered(true);
+        EXPECT_TRUE(partners().setFiltered(true).isOk());
         form->setText("NEV", "Alfa Kft.");
         form->setText("TEL", "06-1-555");
         add->storeButton()->click();
@@ -81,7 +81,7 @@ TEST_F(PartnerTest, AddRefusesBlankAndStoredNamesAndKeepsWhatWasTyped)
                      "Partner adatok felvétele:|Már szerepel ilyen nevű partner az adatállományban !!!"}));
     auto& t = partners();
     EXPECT_TRUE(t.filtered());
-    t.setFiltered(false);
+    EXPECT_TRUE(t.setFiltered(false).isOk());
     ASSERT_EQ(t.recordCount(), 1);
     ASSERT_TRUE(t.first().isOk());
     EXPECT_EQ(t.text("NEV"), "Alfa Kft.");
@@ -307,7 +307,7 @@ TEST_F(PartnerTest, DeleteAllUnderAFilterAsksWithEveryRecordItWouldRemove)
             ASSERT_TRUE(t.post().isOk());
         }
         ASSERT_TRUE(t.setFilter("NEV = 'N1'").isOk());
-        t.setFiltered(true);
+        EXPECT_TRUE(t.setFiltered(true).isOk());
         m_services.clearRecord();
         m_services.queueAnswer(false);
         open(target);
@@ -319,7 +319,7 @@ TEST_F(PartnerTest, DeleteAllUnderAFilterAsksWithEveryRecordItWouldRemove)
             question.endsWith("\nA szűrés be van kapcsolva, de a szűrésen kívüli rekordok is törlődnek !"))
             << question.toStdString();
         EXPECT_EQ(t.physicalCount(), 5);
-        t.setFiltered(false);
+        EXPECT_TRUE(t.setFiltered(false).isOk());
     }
 }
 
@@ -329,7 +329,7 @@ TEST_F(PartnerTest, FinderSwitchesTheFilterOffAndTheOverviewThenCountsEveryPartn
         addPartner(name);
     auto& t = partners();
     ASSERT_TRUE(t.setFilter("NEV = 'Alfa'").isOk());
-    t.setFiltered(true);
+    EXPECT_TRUE(t.setFiltered(true).isOk());
 
     auto* finder = dialog<masterdata::ContactFinderDialog>("TForm48");
     auto* overview = dialog<masterdata::ContactViewDialog>("TForm49");

@@ -24,7 +24,7 @@ TEST_F(ReferenceTableTest, NameDaysFromTheMenuShowEveryNameFromTheSelectorOnlyTh
     const int64_t all = nameDays.recordCount();
     // What the partner officer dialogs leave behind.
     ASSERT_TRUE(nameDays.setFilter("NEV='Albin'").isOk());
-    nameDays.setFiltered(true);
+    EXPECT_TRUE(nameDays.setFiltered(true).isOk());
     const int64_t filtered = nameDays.recordCount();
     ASSERT_GT(filtered, 0);
     ASSERT_LT(filtered, all);
@@ -52,7 +52,7 @@ TEST_F(ReferenceTableTest, NameDayFinderGoesToTheFirstNameDayOfTheMonthTyped)
 {
     auto& nameDays = m_data->table("tbl_Nevnap");
     ASSERT_TRUE(nameDays.setFilter("NEV='Albin'").isOk());
-    nameDays.setFiltered(true);
+    EXPECT_TRUE(nameDays.setFiltered(true).isOk());
 
     auto& finder = m_dialogs->nameDayFinder();
     open(QStringLiteral("TForm47"), [&](QWidget* shown) {
@@ -111,7 +111,7 @@ TEST_F(ReferenceTableTest, PostalCodeFinderFromTheSearchMenuNeedsSettlements)
     EXPECT_EQ(finder.windowTitle(), QStringLiteral(" Irányítószám kereső:"));
 
     ASSERT_TRUE(settlements.setFilter("IRSZ='0000'").isOk());
-    settlements.setFiltered(true);
+    EXPECT_TRUE(settlements.setFiltered(true).isOk());
     open(QStringLiteral("TForm240Search"));
     EXPECT_EQ(boxes(), QStringList{"Figyelem:|Üres a település adattábla !!!"});
 

@@ -47,7 +47,7 @@ TEST_F(AttachedFilesTest, LinkedFileRecordsFolderVolumeAndDate)
     file.write("12345");
     file.close();
     ASSERT_TRUE(AttachedFiles::addLinked({path}, linked()));
-    linked().first();
+    EXPECT_TRUE(linked().first().isOk());
     EXPECT_EQ(linked().text("ELUT"), m_dir.path().toStdString());
     EXPECT_EQ(linked().text("DNAME"), QStorageInfo(m_dir.path()).name().toStdString());
     EXPECT_EQ(linked().integer("FSIZE"), 5);
@@ -61,7 +61,7 @@ TEST_F(AttachedFilesTest, FileInRootFolderKeepsRootAsFolder)
     const QStringList entries = QDir::root().entryList(QDir::Files | QDir::Readable);
     if (entries.isEmpty()) GTEST_SKIP() << "no readable file in the root folder";
     ASSERT_TRUE(AttachedFiles::addLinked({QDir::root().filePath(entries.first())}, linked()));
-    linked().first();
+    EXPECT_TRUE(linked().first().isOk());
     EXPECT_EQ(linked().text("ELUT"), "/");
 }
 
@@ -207,7 +207,7 @@ TEST_F(AttachedFilesTest, NamesAndFoldersThatCannotBeStoredAsTheyAreAreRefused)
         }
     }
     // Hungarian letters are the tables' own.
-    linked().last();
+    EXPECT_TRUE(linked().last().isOk());
     EXPECT_EQ(linked().text("FILE"), "jó_őű.pdf");
 }
 

@@ -69,7 +69,7 @@ protected:
     QString firstValue(const char* tableName, const char* field)
     {
         dbf::Table& t = table(tableName);
-        t.first();
+        EXPECT_TRUE(t.first().isOk());
         return QString::fromStdString(t.text(field));
     }
     // The three fields every registration needs, with a fresh number.
@@ -119,7 +119,7 @@ TEST_F(RegistrationDialogTest, StoresNumberTitleAndTypeWithArrivalTodayAndClears
     EXPECT_EQ(boxes(), QStringList{"Adatok felvétele: Adatok tárolása rendben megtörtént !!!"});
     dbf::Table& ikt = table("tbl_Ikt");
     ASSERT_EQ(ikt.recordCount(), 1);
-    ikt.first();
+    EXPECT_TRUE(ikt.first().isOk());
     EXPECT_EQ(ikt.text("ISZ"), "ADO-0000001-0000001-2009");
     EXPECT_EQ(ikt.text("CIM"), "Árvíztűrő levél");
     EXPECT_EQ(ikt.text("TIP"), firstValue("tbl_T_Tip", "TIP").toStdString());
@@ -189,7 +189,7 @@ TEST_F(RegistrationDialogTest, ChecksRunInOrderAndRefuseWithoutWriting)
     m_services.clearRecord();
     click("BitBtn2");
     ASSERT_EQ(table("tbl_Ikt").recordCount(), 1);
-    table("tbl_Ikt").first();
+    EXPECT_TRUE(table("tbl_Ikt").first().isOk());
     EXPECT_EQ(field("tbl_Ikt", "IRLEAD"), "2008.02.29");
 }
 
@@ -214,7 +214,7 @@ TEST_F(RegistrationDialogTest, FutureDeadlineOffersDiaryEntryWrittenFirst)
               "jegyezi a határidő naplóba az iktatást, mint elvégzendő feladatot ?");
     dbf::Table& diary = table("tbl_HInaplo");
     ASSERT_EQ(diary.recordCount(), 1);
-    diary.first();
+    EXPECT_TRUE(diary.first().isOk());
     EXPECT_EQ(diary.text("DAT"), "2009.02.11");
     EXPECT_EQ(diary.text("TIME"), "00:00");
     EXPECT_EQ(diary.text("ISZ"), "ADO-0000002-0000001-2009");
@@ -331,15 +331,15 @@ TEST_F(RegistrationDialogTest, ItemLinesAndFilesMoveUnderTheNewNumber)
 
     dbf::Table& lines = table("tbl_Ikt_Tet");
     ASSERT_EQ(lines.recordCount(), 2);
-    lines.first();
+    EXPECT_TRUE(lines.first().isOk());
     EXPECT_EQ(lines.text("ISZ") + lines.text("A") + lines.text("B") + lines.text("C") + lines.text("D"),
               number + "a1b1c1d1");
-    lines.next();
+    EXPECT_TRUE(lines.next().isOk());
     EXPECT_EQ(lines.text("ISZ") + lines.text("A") + lines.text("D"), number + "a2d2");
 
     dbf::Table& linked = table("tbl_Ikt_All");
     ASSERT_EQ(linked.recordCount(), 3);
-    linked.setMaster(nullptr);
+    EXPECT_TRUE(linked.setMaster(nullptr).isOk());
     ASSERT_TRUE(linked.setTag("").isOk());
     const struct
     {
@@ -347,7 +347,7 @@ TEST_F(RegistrationDialogTest, ItemLinesAndFilesMoveUnderTheNewNumber)
         const char* type;
         int64_t size;
     } expected[] = {{"level.pdf", "Adobe Acrobat", 8}, {"kep.JPEG", "Egyéb", 10}, {"OLVASSEL", "Egyéb", 0}};
-    linked.first();
+    EXPECT_TRUE(linked.first().isOk());
     for (const auto& e : expected) {
         EXPECT_EQ(linked.text("ISZ"), number);
         EXPECT_EQ(linked.text("FILE"), e.file);
@@ -357,18 +357,18 @@ TEST_F(RegistrationDialogTest, ItemLinesAndFilesMoveUnderTheNewNumber)
         EXPECT_EQ(linked.text("UTMDAT"),
                   QFileInfo(pdf).lastModified().date().toString("yyyy.MM.dd").toStdString());
         EXPECT_EQ(linked.logical("ATM"), false);
-        linked.next();
+        EXPECT_TRUE(linked.next().isOk());
     }
 
     dbf::Table& stored = table("tbl_Ikt_Ball");
-    stored.setMaster(nullptr);
+    EXPECT_TRUE(stored.setMaster(nullptr).isOk());
     ASSERT_TRUE(stored.setTag("").isOk());
     ASSERT_EQ(stored.recordCount(), 2);
-    stored.first();
+    EXPECT_TRUE(stored.first().isOk());
     EXPECT_EQ(stored.text("FILE"), "adat.bin");
     EXPECT_EQ(stored.integer("FSIZE"), bytes.size());
     EXPECT_EQ(stored.memo("ALL"), bytes.toStdString());
-    stored.next();
+    EXPECT_TRUE(stored.next().isOk());
     EXPECT_EQ(stored.text("FTIP"), "TEXT");
     EXPECT_EQ(stored.integer("FSIZE"), 0);
     EXPECT_EQ(stored.memo("ALL"), "");
@@ -385,7 +385,7 @@ TEST_F(RegistrationDialogTest, CloseAndDiscardAskOnlyWhenSomethingWouldBeLost)
     dbf::Table& ikt = table("tbl_Ikt");
     m_dialog->done(0);
     ASSERT_TRUE(ikt.setFilter("CIM='x'").isOk());
-    ikt.setFiltered(true);
+    EXPECT_TRUE(ikt.setFiltered(true).isOk());
     ASSERT_TRUE(ikt.setTag("CIM").isOk());
     open();
     EXPECT_FALSE(ikt.filtered()); // the dialog sees the whole book
@@ -487,7 +487,7 @@ TEST_F(RegistrationDialogTest, AFailedStoreKeepsEverythingAndTheRetryStoresOnce)
     EXPECT_EQ(boxes(), QStringList{"Adatok felvétele: Adatok tárolása rendben megtörtént !!!"});
     dbf::Table& ikt = table("tbl_Ikt");
     ASSERT_EQ(ikt.recordCount(), 1);
-    ikt.first();
+    EXPECT_TRUE(ikt.first().isOk());
     EXPECT_EQ(QString::fromStdString(ikt.text("ISZ")), number);
     EXPECT_EQ(table("tbl_Ikt_All").recordCount(), 1);
     EXPECT_EQ(table("tbl_Ikt_Ball").recordCount(), 1);
@@ -580,7 +580,7 @@ TEST_F(RegistrationDialogTest, AListChoiceMadeByMistakeCanBeTakenBack)
     }
     fillRequired();
     click("BitBtn2");
-    table("tbl_Ikt").first();
+    EXPECT_TRUE(table("tbl_Ikt").first().isOk());
     EXPECT_TRUE(table("tbl_Ikt").isBlank("IRANY"));
 }
 
@@ -624,7 +624,7 @@ TEST_F(RegistrationDialogTest, NewItemLineTakesWhatIsTypedKeyByKeyFromItsFirstCe
 
     dbf::Table& lines = table("tbl_Ikt_Tet");
     ASSERT_EQ(lines.recordCount(), 1);
-    lines.first();
+    EXPECT_TRUE(lines.first().isOk());
     EXPECT_EQ(QString::fromStdString(lines.text("A") + "/" + lines.text("B") + "/" + lines.text("C") + "/" +
                                      lines.text("D")),
               QStringLiteral("1. tétel/Árlista/őű/ŐŰ"));

@@ -57,12 +57,14 @@ void RegistrationFixture::addRegistration(const QString& prefix, int64_t main, i
     dbf::Table& ikt = table("tbl_Ikt");
     const QString number = registration::RegistrationNumbering::format(prefix, main, sub, suffix);
     ASSERT_TRUE(ikt.append().isOk());
-    ikt.setText("ISZ", number.toStdString());
-    ikt.setText("ELOT", prefix.toStdString());
-    ikt.setInteger("FOSZ", main);
-    ikt.setInteger("ALSZ", sub);
-    ikt.setText("UTOT", suffix.toStdString());
-    ikt.setText("CIM", "irat");
-    if (cancelled) ikt.setLogical("STORNO", true);
+    EXPECT_TRUE(ikt.setText("ISZ", number.toStdString()).isOk());
+    EXPECT_TRUE(ikt.setText("ELOT", prefix.toStdString()).isOk());
+    EXPECT_TRUE(ikt.setInteger("FOSZ", main).isOk());
+    EXPECT_TRUE(ikt.setInteger("ALSZ", sub).isOk());
+    EXPECT_TRUE(ikt.setText("UTOT", suffix.toStdString()).isOk());
+    EXPECT_TRUE(ikt.setText("CIM", "irat").isOk());
+    if (cancelled) {
+        EXPECT_TRUE(ikt.setLogical("STORNO", true).isOk());
+    }
     ASSERT_TRUE(ikt.post().isOk());
 }

@@ -97,7 +97,7 @@ TEST_F(RegistrationNumberingTest, FollowUpContinuesTheSeriesOfItsMainNumber)
     addRegistration("XY", 42, 8, "2009");  // same main number under an earlier prefix
     dbf::Table& ikt = table("tbl_Ikt");
     ASSERT_TRUE(ikt.setFilter("CIM='x'").isOk());
-    ikt.setFiltered(true);
+    EXPECT_TRUE(ikt.setFiltered(true).isOk());
 
     // A follow-up of a follow-up keeps the first registration's main number.
     const auto number = numbering().generate(m_book, "ADO-0000042-0000002-2009");
@@ -113,6 +113,35 @@ TEST_F(RegistrationNumberingTest, FollowUpContinuesTheSeriesOfItsMainNumber)
     EXPECT_TRUE(ikt.filtered());
     EXPECT_TRUE(commit(m_book, *number));
     EXPECT_EQ(counter(), 42);
+}
+
+TEST_F(RegistrationNumberingTest, AFollowUpGetsNoNumberWhenItsSeriesCannotBeSearched)
+{
+    addRegistration("ADO", 42, 1, "2009");
+    addRegistration("ADO", 42, 2, "2009");
+    dbf::Table& ikt = table("tbl_Ikt");
+    ASSERT_TRUE(ikt.setFilter("CIM='irat'").isOk());
+    ASSERT_TRUE(ikt.setFiltered(true).isOk());
+    // Once the predecessor has been read and the caller's view is back, the current record starts a
+    // change that the disk refuses to store: every later move of the table is refused with it.
+    bool changed = false;
+    const dbf::HookId hook = ikt.addHook(dbf::TableEvent::AfterScroll, [&](dbf::Table& t) {
+        if (changed || !t.filtered() || t.filter() != "CIM='irat'") return true;
+        changed = true;
+        EXPECT_TRUE(t.edit().isOk());
+        EXPECT_TRUE(t.setText("CIM", "levél").isOk());
+        m_fs.failChangingOperationsFrom(1);
+        return true;
+    });
+
+    // Read as "no sub-number yet", the refusal would offer ADO-0000042-0000001-2009 a second time.
+    EXPECT_FALSE(numbering().generate(m_book, "ADO-0000042-0000002-2009"));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(boxes(), QStringList{"Hiba történt: Hiba: DBIERR_OSEIO !!!"});
+
+    ikt.removeHook(hook);
+    m_fs.clearFaults();
+    EXPECT_TRUE(ikt.cancel().isOk());
 }
 
 TEST_F(RegistrationNumberingTest, PrefixWithQuoteDoesNotBreakTheLookup)

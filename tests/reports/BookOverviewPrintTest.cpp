@@ -21,7 +21,7 @@ TEST_F(ReportFixture, BookOverviewPrintsTheCurrentBookAndReturnsToIt)
     dbf::Table& catalogue = table("tbl_Iktkonyv");
     ASSERT_TRUE(catalogue.setTag("AZ").isOk());
     ASSERT_TRUE(catalogue.setFilter("AZ <> 'ALFA'").isOk());
-    catalogue.setFiltered(true);
+    EXPECT_TRUE(catalogue.setFiltered(true).isOk());
     ASSERT_TRUE(catalogue.last().isOk());
 
     books::BookOverviewDialog overview(

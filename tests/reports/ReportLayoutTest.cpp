@@ -137,7 +137,7 @@ TEST_F(ReportLayoutTest, ManyRecordsWithDetailsBreakIntoPagesWithoutLosingALine)
     // Filtered and ordered: only what the table shows is printed, in its order.
     ASSERT_TRUE(registrations->setTag("ISZ").isOk());
     ASSERT_TRUE(registrations->setFilter("ISZ >= 'K1010'").isOk());
-    registrations->setFiltered(true);
+    EXPECT_TRUE(registrations->setFiltered(true).isOk());
 
     const ReportDescription report =
         describe("Lista", nullptr,

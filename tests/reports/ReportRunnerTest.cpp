@@ -72,7 +72,7 @@ TEST_F(ReportFixture, FullListPrintsSectionHeadingsOfARegistrationWithoutDetails
     addRecord("tbl_Ikt", {{"ISZ", "ZZ-0000001-0000000-2024"}, {"CIM", "Részletek nélkül"}});
     dbf::Table& ikt = table("tbl_Ikt");
     ASSERT_TRUE(ikt.setFilter("ISZ = 'ZZ-0000001-0000000-2024'").isOk());
-    ikt.setFiltered(true);
+    EXPECT_TRUE(ikt.setFiltered(true).isOk());
     m_openers.value(QStringLiteral("TQuickReport91"))();
     ASSERT_EQ(m_shown.size(), 1);
     const QString text = joined(m_shown.front());
@@ -94,13 +94,13 @@ TEST_F(ReportFixture, ListsWithNothingToPrintSayWhy)
     m_services.clearRecord();
     dbf::Table& ikt = table("tbl_Ikt");
     // No registration is marked as discarded.
-    for (ikt.first(); !ikt.eof(); ikt.next()) {
+    for (dbf::Result r = ikt.first(); r && !ikt.eof(); r = ikt.next()) {
         ASSERT_TRUE(ikt.edit().isOk());
         ASSERT_TRUE(ikt.setLogical("SVE", false).isOk());
         ASSERT_TRUE(ikt.post().isOk());
     }
     ASSERT_TRUE(ikt.setFilter("CIM = 'nincs ilyen cím'").isOk());
-    ikt.setFiltered(true);
+    EXPECT_TRUE(ikt.setFiltered(true).isOk());
 
     m_openers.value(QStringLiteral("TQuickReport92"))();
     m_openers.value(QStringLiteral("TQuickReport146"))();
@@ -130,17 +130,18 @@ TEST_F(ReportFixture, DiscardListIgnoresAndRestoresTheRegistrationFilter)
     dbf::Table& ikt = table("tbl_Ikt");
     std::vector<std::string> discarded;
     ASSERT_TRUE(ikt.first().isOk());
-    for (int i = 0; i < Registrations; ++i, ikt.next()) {
+    for (int i = 0; i < Registrations; ++i) {
         if (i % 3 == 0) {
             ASSERT_TRUE(ikt.edit().isOk());
             ASSERT_TRUE(ikt.setLogical("SVE", true).isOk());
             ASSERT_TRUE(ikt.post().isOk());
         }
         if (ikt.logical("SVE").value_or(false)) discarded.push_back(ikt.text("ISZ"));
+        ASSERT_TRUE(ikt.next().isOk());
     }
     const std::string userFilter = "ISZ = '" + discarded[1] + "'";
     ASSERT_TRUE(ikt.setFilter(userFilter).isOk());
-    ikt.setFiltered(true);
+    EXPECT_TRUE(ikt.setFiltered(true).isOk());
     ASSERT_TRUE(ikt.setFilter("ISZ >= '" + discarded[1] + "'").isOk());
     ASSERT_TRUE(ikt.next().isOk());
     const dbf::RecNo current = ikt.recNo();
@@ -166,7 +167,7 @@ TEST_F(ReportFixture, RegistrationCardRestoresFilterAndRecordAfterSortingByTitle
     dbf::Table& ikt = table("tbl_Ikt");
     ASSERT_TRUE(ikt.setTag("CIM").isOk());
     ASSERT_TRUE(ikt.setFilter("ISZ >= 'IK-0000003'").isOk());
-    ikt.setFiltered(true);
+    EXPECT_TRUE(ikt.setFiltered(true).isOk());
     ASSERT_TRUE(ikt.last().isOk());
     ASSERT_TRUE(ikt.prior().isOk());
     const dbf::RecNo printed = ikt.recNo();
@@ -271,6 +272,26 @@ TEST_F(ReportFixture, LabelReportsPrintTheValuesTheirDialogHandsOver)
 }
 
 } // namespace
+
+// When the registrations refuse the discard filter (a change being typed that a rule refuses to
+// store; the rule tells why), the list is not printed at all: printed through the user's view it
+// would call every registration discarded.
+TEST_F(ReportFixture, DiscardListIsNotPrintedWhenItsFilterIsRefused)
+{
+    dbf::Table& ikt = table("tbl_Ikt");
+    ASSERT_TRUE(ikt.first().isOk());
+    ASSERT_TRUE(ikt.edit().isOk());
+    ASSERT_TRUE(ikt.setText("CIM", "félig gépelt").isOk());
+    const dbf::HookId refuse = ikt.addHook(dbf::TableEvent::BeforePost, [](dbf::Table&) { return false; });
+
+    m_openers.value(QStringLiteral("TQuickReport147"))();
+    EXPECT_TRUE(m_shown.empty());
+    EXPECT_TRUE(boxes().isEmpty());
+    EXPECT_EQ(ikt.filter(), "");
+
+    ikt.removeHook(refuse);
+    EXPECT_TRUE(ikt.cancel().isOk());
+}
 
 // A discard list whose preview fails half-way (an exception out of the print) still leaves the
 // user's filter as it was.

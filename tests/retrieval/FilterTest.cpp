@@ -249,7 +249,7 @@ TEST_F(FilterDialogTest, PartnerOverviewFilterButtonOpensThePartnerFilterAndItsC
     dbf::Table& partners = table("tbl_T_Partner");
     for (const char* name : {"Kovács Kft.", "Nagy Bt.", "Kiss és Társa"}) {
         ASSERT_TRUE(partners.append().isOk());
-        partners.setText("NEV", name);
+        EXPECT_TRUE(partners.setText("NEV", name).isOk());
         ASSERT_TRUE(partners.post().isOk());
     }
     masterdata::ContactViewDialog overview(*m_data, masterdata::ContactViewDialog::partnerOverview(),
@@ -302,7 +302,7 @@ TEST_F(FilterDialogTest, AFilterSwitchedOffElsewhereShowsSoAndComesBackWithTheKe
     d.onButton()->setChecked(true);
     ASSERT_TRUE(d.install());
     d.accept();
-    table("tbl_T_Partner").setFiltered(false); // as the partner finder does
+    EXPECT_TRUE(table("tbl_T_Partner").setFiltered(false).isOk()); // as the partner finder does
 
     d.show();
     EXPECT_EQ(d.statusLabel()->text(), "Kikapcsolva");

@@ -40,9 +40,9 @@ protected:
     }
     void TearDown() override
     {
-        table("tbl_Ikt").cancel();
+        EXPECT_TRUE(table("tbl_Ikt").cancel().isOk());
         for (const char* detail : {"tbl_Ikt_Tet", "tbl_Ikt_All", "tbl_Ikt_Ball"})
-            table(detail).cancel();
+            EXPECT_TRUE(table(detail).cancel().isOk());
         m_parent.reset();
         RetrievalFixture::TearDown();
     }
@@ -211,7 +211,7 @@ TEST_F(ModificationTest, NothingIsLeftWhileSomethingIsBeingEdited)
             EXPECT_EQ(QString::fromStdString(table("tbl_Ikt").text("ISZ")), number(1));
         }
         for (const char* name : {"tbl_Ikt", "tbl_Ikt_Tet", "tbl_Ikt_All", "tbl_Ikt_Ball"})
-            table(name).cancel();
+            EXPECT_TRUE(table(name).cancel().isOk());
     }
     m_services.clearRecord();
     move(B::Next);
@@ -254,9 +254,9 @@ TEST_F(ModificationTest, TheFilterFoundOnOpeningIsPutBack)
     dialog().finishButton()->click();
     dbf::Table& ikt = table("tbl_Ikt");
     ASSERT_TRUE(ikt.setFilter("CIM = 'első'").isOk());
-    ikt.setFiltered(true);
+    EXPECT_TRUE(ikt.setFiltered(true).isOk());
     dialog().show();
-    ikt.setFiltered(false);
+    EXPECT_TRUE(ikt.setFiltered(false).isOk());
     dialog().finishButton()->click();
     EXPECT_TRUE(ikt.filtered());
     EXPECT_EQ(visibleNumbers(), QStringList{number(1)});

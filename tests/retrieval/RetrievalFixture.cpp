@@ -38,11 +38,11 @@ void RetrievalFixture::addRegistration(int main, Fields fields)
 {
     dbf::Table& ikt = table("tbl_Ikt");
     ASSERT_TRUE(ikt.append().isOk());
-    ikt.setText("ISZ", number(main).toStdString());
-    ikt.setText("ELOT", "ADO");
-    ikt.setInteger("FOSZ", main);
-    ikt.setInteger("ALSZ", 0);
-    ikt.setText("UTOT", "2009");
+    EXPECT_TRUE(ikt.setText("ISZ", number(main).toStdString()).isOk());
+    EXPECT_TRUE(ikt.setText("ELOT", "ADO").isOk());
+    EXPECT_TRUE(ikt.setInteger("FOSZ", main).isOk());
+    EXPECT_TRUE(ikt.setInteger("ALSZ", 0).isOk());
+    EXPECT_TRUE(ikt.setText("UTOT", "2009").isOk());
     for (const auto& [field, value] : fields) {
         const std::string_view name(field);
         if (name == "STORNO" || name == "SVE")

@@ -205,9 +205,9 @@ TEST_F(SearchTest, OverviewOpensALinkedFileAndSavesAStoredOne)
     const QByteArray bytes("%PDF-1.4 \x00\x01 stored", 20);
     dbf::Table& stored = table("tbl_Ikt_Ball");
     ASSERT_TRUE(stored.append().isOk());
-    stored.setText("ISZ", number(1).toStdString());
-    stored.setText("FILE", "levél.pdf");
-    stored.setMemo("ALL", std::string(bytes.constData(), size_t(bytes.size())));
+    EXPECT_TRUE(stored.setText("ISZ", number(1).toStdString()).isOk());
+    EXPECT_TRUE(stored.setText("FILE", "levél.pdf").isOk());
+    EXPECT_TRUE(stored.setMemo("ALL", std::string(bytes.constData(), size_t(bytes.size()))).isOk());
     ASSERT_TRUE(stored.post().isOk());
     ASSERT_TRUE(table("tbl_Ikt").findKey(number(1).toStdString()));
 
@@ -244,14 +244,14 @@ TEST_F(SearchTest, PrintingNarrowsToTheRegistrationAndReturnsToItInTheOrderInFor
     dbf::Table& ikt = table("tbl_Ikt");
     ASSERT_TRUE(ikt.setTag("CIM").isOk());
     ASSERT_TRUE(ikt.setFilter("CIM <> 'x'").isOk());
-    ikt.setFiltered(true);
+    EXPECT_TRUE(ikt.setFiltered(true).isOk());
     auto& overview = m_dialogs->overview();
     EXPECT_FALSE(overview.printButton()->isEnabled());
     QStringList printed;
     overview.setReportOpener([&] { printed = visibleNumbers(); });
     ASSERT_TRUE(overview.printButton()->isEnabled());
     overview.show();
-    ikt.next(); // "Beadvány", the second title
+    EXPECT_TRUE(ikt.next().isOk()); // "Beadvány", the second title
     overview.printButton()->click();
     EXPECT_EQ(printed, QStringList{number(1)});
     EXPECT_EQ(ikt.filter(), "CIM <> 'x'");

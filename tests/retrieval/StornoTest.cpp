@@ -36,19 +36,19 @@ protected:
     {
         dbf::Table& diary = table("tbl_HInaplo");
         ASSERT_TRUE(diary.append().isOk());
-        diary.setText("DAT", "2009.03.01");
-        diary.setText("ISZ", isz.toStdString());
-        diary.setLogical("OK", done);
+        EXPECT_TRUE(diary.setText("DAT", "2009.03.01").isOk());
+        EXPECT_TRUE(diary.setText("ISZ", isz.toStdString()).isOk());
+        EXPECT_TRUE(diary.setLogical("OK", done).isOk());
         ASSERT_TRUE(diary.post().isOk());
     }
     std::optional<bool> diaryDone(const QString& isz)
     {
         dbf::Table& diary = table("tbl_HInaplo");
         const std::string tag = diary.tag();
-        diary.setTag("ISZ");
+        EXPECT_TRUE(diary.setTag("ISZ").isOk());
         EXPECT_TRUE(diary.findKey(isz.toStdString()));
         const auto done = diary.logical("OK");
-        diary.setTag(tag);
+        EXPECT_TRUE(diary.setTag(tag).isOk());
         return done;
     }
 
@@ -112,7 +112,7 @@ TEST_F(StornoTest, CancellingMarksTheRegistrationAndOffersToMarkItsPendingDiaryE
         else
             addRegistration(main);
         if (c.diary) addDiaryEntry(number(main), *c.diary);
-        table("tbl_HInaplo").setTag("DATTIME");
+        EXPECT_TRUE(table("tbl_HInaplo").setTag("DATTIME").isOk());
         ASSERT_TRUE(table("tbl_Ikt").findKey(number(main).toStdString()));
         m_services.clearRecord();
         m_services.setDefaultAnswer(c.answer);
@@ -140,7 +140,7 @@ TEST_F(StornoTest, TheDialogCancelsOnceKeepsTheRowsAndPutsTheFilterBack)
     addDetail("tbl_Ikt_All", number(2), {{"FILE", "a.pdf"}});
     dbf::Table& ikt = table("tbl_Ikt");
     ASSERT_TRUE(ikt.setFilter("CIM = 'második'").isOk());
-    ikt.setFiltered(true);
+    EXPECT_TRUE(ikt.setFiltered(true).isOk());
 
     auto& dialog = m_dialogs->storno();
     dialog.show();
@@ -162,7 +162,7 @@ TEST_F(StornoTest, TheDialogCancelsOnceKeepsTheRowsAndPutsTheFilterBack)
     ASSERT_TRUE(filter.install());
     EXPECT_EQ(dialog.view().counter()->text(), "2");
 
-    ikt.setFiltered(false); // as a filter set while the dialog was open
+    EXPECT_TRUE(ikt.setFiltered(false).isOk()); // as a filter set while the dialog was open
     dialog.accept();
     EXPECT_TRUE(ikt.filtered());
     EXPECT_EQ(visibleNumbers(), QStringList{number(2)});

@@ -44,8 +44,8 @@ void StatisticsFixture::addRegistration(int main, Fields fields)
 {
     dbf::Table& ikt = table("tbl_Ikt");
     ASSERT_TRUE(ikt.append().isOk());
-    ikt.setText("ISZ", number(main));
-    ikt.setInteger("FOSZ", main);
+    EXPECT_TRUE(ikt.setText("ISZ", number(main)).isOk());
+    EXPECT_TRUE(ikt.setInteger("FOSZ", main).isOk());
     for (const auto& [field, value] : fields) {
         if (value.empty()) continue;
         ASSERT_TRUE(ikt.setText(field, value).isOk()) << field;

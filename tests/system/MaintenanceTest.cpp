@@ -60,12 +60,12 @@ TEST_F(MaintenanceTest, RestoreBringsBackFilteredOutRecordsAndPurgeDropsTheDelet
     EXPECT_EQ(restore.resultLabel(rowOf("tbl_Cimtar"))->text(), "0");
     EXPECT_EQ(restore.progressBar()->value(), 0);
 
-    addresses.setFiltered(false);
+    EXPECT_TRUE(addresses.setFiltered(false).isOk());
     for (dbf::RecNo recno : {2u, 5u, 9u}) {
         ASSERT_TRUE(addresses.gotoRecord(recno).isOk());
         ASSERT_TRUE(addresses.remove().isOk());
     }
-    addresses.setFiltered(true);
+    EXPECT_TRUE(addresses.setFiltered(true).isOk());
     m_services.clearRecord();
     sys::MaintenanceDialog purge(sys::MaintenanceDialog::Kind::Purge, *m_data, m_parent.get());
     tickOnly(purge, {"tbl_Cimtar", "tbl_Orsz"});
@@ -136,7 +136,7 @@ TEST_F(MaintenanceTest, PurgeLeavesATableAnotherProgramHoldsAndSaysSo)
     EXPECT_TRUE(addresses.isOpen());
     EXPECT_EQ(addresses.physicalCount(), 4);
     EXPECT_EQ(addresses.recordCount(), 2);
-    other.close();
+    EXPECT_TRUE(other.close().isOk());
 }
 
 TEST_F(MaintenanceTest, ReindexLogsEveryTableAndNamesTheFailedOnes)
@@ -159,7 +159,7 @@ TEST_F(MaintenanceTest, ReindexLogsEveryTableAndNamesTheFailedOnes)
     EXPECT_FALSE(dialog.startButton()->isEnabled());
     EXPECT_EQ(boxes(), QStringList{"Eljárás:|Adatállományok újraindexelése megtörtént !"});
     EXPECT_TRUE(table("tbl_HInaplo").isOpen());
-    other.close();
+    EXPECT_TRUE(other.close().isOk());
 
     dialog.resetButton()->click();
     EXPECT_TRUE(dialog.log()->toPlainText().isEmpty());
@@ -214,7 +214,7 @@ TEST_F(MaintenanceTest, PurgeCutByAPowerFailureLeavesTheTablePackedOrAsBefore)
         EXPECT_TRUE(addresses.physicalCount() == 7 || addresses.physicalCount() == 10) << "sync " << sync;
         if (!finished) outcomes.insert(addresses.physicalCount());
         QStringList names;
-        for (addresses.first(); !addresses.eof(); addresses.next())
+        for (dbf::Result r = addresses.first(); r && !addresses.eof(); r = addresses.next())
             names << QString::fromStdString(addresses.text("NEV"));
         EXPECT_EQ(names, (QStringList{"Név 0", "Név 1", "Név 4", "Név 5", "Név 6", "Név 8", "Név 9"}))
             << "sync " << sync;

@@ -53,7 +53,7 @@ protected:
         m_data = std::make_unique<data::DataModule>(m_dir.path(), m_host, fs);
         const dbf::Result r = m_data->start();
         ASSERT_TRUE(r.isOk()) << r.toString();
-        m_data->config().writePrdir(m_dir.path());
+        ASSERT_TRUE(m_data->config().writePrdir(m_dir.path()).isOk());
     }
 
     dbf::Table& table(std::string_view name) { return m_data->table(name); }

@@ -68,7 +68,7 @@ TEST_F(BookGeneratorTest, NumbersFollowTheBookFormatAndFollowUpsContinueTheirSer
     // Physical order is the order of registration.
     ASSERT_TRUE(ikt.setTag(""));
     ASSERT_TRUE(ikt.first());
-    for (; !ikt.eof(); ikt.next()) {
+    for (dbf::Result r; r && !ikt.eof(); r = ikt.next()) {
         const std::string isz = ikt.text("ISZ");
         std::smatch m;
         ASSERT_TRUE(std::regex_match(isz, m, format)) << isz;
@@ -165,7 +165,7 @@ TEST_F(BookGeneratorTest, FilteredDumpInTagOrderListsWhatACursorVisits)
         ASSERT_TRUE(ikt.setFiltered(true));
         std::vector<std::string> visited;
         if (ikt.first()) {
-            for (; !ikt.eof(); ikt.next())
+            for (dbf::Result r; r && !ikt.eof(); r = ikt.next())
                 visited.push_back(ikt.text("ISZ"));
         }
         ASSERT_TRUE(ikt.close());

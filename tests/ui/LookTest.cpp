@@ -51,10 +51,10 @@ private:
     void add(const char* number, int64_t size, std::optional<bool> closed)
     {
         EXPECT_TRUE(m_table.insert());
-        m_table.setText("ISZ", number);
-        m_table.setText("NEV", "Árvíztűrő Tükörfúrógép Kft.");
-        m_table.setInteger("FSIZE", size);
-        m_table.setLogical("LEZVA", closed);
+        EXPECT_TRUE(m_table.setText("ISZ", number).isOk());
+        EXPECT_TRUE(m_table.setText("NEV", "Árvíztűrő Tükörfúrógép Kft.").isOk());
+        EXPECT_TRUE(m_table.setInteger("FSIZE", size).isOk());
+        EXPECT_TRUE(m_table.setLogical("LEZVA", closed).isOk());
         EXPECT_TRUE(m_table.post());
     }
 

@@ -53,7 +53,7 @@ TEST(RecordNavigator, ButtonsFollowTheTableState)
     EXPECT_EQ(fruits->state(), dbf::TableState::Browse);
 
     ASSERT_TRUE(fruits->setFilter("NEV = 'nincs ilyen'"));
-    fruits->setFiltered(true);
+    EXPECT_TRUE(fruits->setFiltered(true).isOk());
     EXPECT_EQ(enabled(nav), "----I----R"); // nothing visible
 
     ASSERT_TRUE(fruits->close());

@@ -54,7 +54,7 @@ TEST(RecordCounter, ShowsVisibleRecordsAsOfTheLastRefresh)
     counter.setTable(&*fruits);
     EXPECT_EQ(counter.text(), QStringLiteral("5"));
     ASSERT_TRUE(fruits->setFilter("NEV < 'C'"));
-    fruits->setFiltered(true);
+    EXPECT_TRUE(fruits->setFiltered(true).isOk());
     counter.refresh();
     EXPECT_EQ(counter.text(), QStringLiteral("2"));
     ASSERT_TRUE(fruits->close());

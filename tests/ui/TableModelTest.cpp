@@ -27,10 +27,10 @@ TEST(TableModel, ShowsVisibleRecordsInTagOrderAndFollowsFilterAndTag)
 
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     ASSERT_TRUE(fruits->setFilter("NEV >= 'C'"));
-    fruits->setFiltered(true);
+    EXPECT_TRUE(fruits->setFiltered(true).isOk());
     EXPECT_EQ(names(model), (QStringList{"Cseresznye", "Dió", "Eper"}));
 
-    fruits->setFiltered(false);
+    EXPECT_TRUE(fruits->setFiltered(false).isOk());
     ASSERT_TRUE(fruits->setTag(""));
     EXPECT_EQ(names(model), (QStringList{"Eper", "Alma", "Dió", "Barack", "Cseresznye"}));
     EXPECT_GE(resets.count(), 2);

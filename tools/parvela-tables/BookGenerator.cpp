@@ -218,7 +218,8 @@ public:
                                           m_random.pick(kPlaces) + ".");
         }
         if (!r) {
-            m_ikt.cancel();
+            dbf::ignoreResult(m_ikt.cancel(),
+                              "the failure is returned; cancelling only drops the unsaved buffer");
             return r;
         }
         if (r = m_ikt.post(); !r) return r;

@@ -406,7 +406,9 @@ void checkTags(dbf::Table& table, Report& report)
             report.problem("tag " + tag.name + ": " + std::to_string(disorder) +
                            " records out of order in all");
     }
-    table.setTag("");
+    dbf::ignoreResult(
+        table.setTag(""),
+        "the check only reads; record order is restored for the caller, and it has no pending edit");
 }
 
 } // namespace

@@ -9,7 +9,7 @@ dbf::Result TableDumper::dump(dbf::Table& table, std::ostream& out) const
     if (!m_options.filter.empty()) {
         if (auto r = table.setFilter(m_options.filter); !r) return r;
         table.setFilterCaseInsensitive(m_options.caseInsensitive);
-        table.setFiltered(true);
+        if (auto r = table.setFiltered(true); !r) return r;
     }
     table.setShowDeleted(m_options.showDeleted);
 
