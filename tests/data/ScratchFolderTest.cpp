@@ -1,6 +1,5 @@
 #include "TestProgram.h"
 
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
