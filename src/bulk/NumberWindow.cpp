@@ -8,30 +8,25 @@ NumberWindow::NumberWindow(dbf::Table& registrations) : m_registrations(registra
 
 NumberWindow::~NumberWindow()
 {
-    if (m_linked) m_registrations.setMaster(nullptr);
+    if (m_linked)
+        dbf::ignoreResult(m_registrations.setMaster(nullptr), "cutting a link has nothing to fail on");
 }
 
 dbf::Result NumberWindow::open()
 {
     const int field = m_registrations.fieldIndex("ISZ");
     if (field < 0) return {dbf::ErrorCode::NoSuchField, "the registrations have no ISZ"};
-    m_number = dbf::Table::createInMemory({{m_registrations.fields()[size_t(field)]}, {}});
-    dbf::Result result = m_registrations.setFiltered(false);
+    dbf::Result result = m_number.open(m_registrations.fields()[size_t(field)]);
+    if (result) result = m_registrations.setFiltered(false);
     if (result) result = m_registrations.setTag("ISZ");
-    if (result) result = m_number->append();
-    if (result) result = m_number->post();
-    if (result) result = m_registrations.setMaster(m_number.get(), "ISZ");
+    if (result) result = m_registrations.setMaster(&m_number.table(), "ISZ");
     m_linked = result.isOk();
     return result;
 }
 
 dbf::Result NumberWindow::show(const std::string& number)
 {
-    // The post moves the linked table onto the new number.
-    dbf::Result result = m_number->edit();
-    if (result) result = m_number->setText("ISZ", number);
-    if (result) result = m_number->post();
-    return result;
+    return m_number.set(number);
 }
 
 } // namespace bulk

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/KeyRow.h"
 #include "dbf/Result.h"
 
-#include <memory>
 #include <string>
 
 namespace dbf {
@@ -31,7 +31,7 @@ public:
 
 private:
     dbf::Table& m_registrations;
-    std::unique_ptr<dbf::Table> m_number;
+    data::KeyRow m_number;
     bool m_linked = false;
 };
 

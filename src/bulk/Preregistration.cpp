@@ -27,6 +27,11 @@ Preregistration::Outcome Preregistration::run(const Request& request,
     outcome.failure = m_registrations.setFiltered(false);
     const UnlinkedDetails unlinked(m_data);
 
+    // Numbers another program on the folder handed out are taken up before the run numbers on.
+    if (!m_numbering.takeUpStoredNumbers()) {
+        saved.restore();
+        return outcome;
+    }
     BatchedRun batches({&m_books, &m_registrations}, BatchSize);
     if (outcome.failure) outcome.failure = batches.begin();
     Progress progress;

@@ -2,6 +2,7 @@
 
 #include "Config.h"
 #include "RuleHost.h"
+#include "ScratchFolder.h"
 #include "StarterContent.h"
 #include "TableCatalogue.h"
 #include "TableRules.h"
@@ -55,11 +56,11 @@ DataModule::DataModule(const QString& programDir, RuleHost& host, dbf::FileSyste
 DataModule::~DataModule()
 {
     // Hooks refer to this module, so every table is closed while it is still whole.
-    dbf::ignoreResult(closeBook(), "nothing can be reported while the module is destroyed; the program "
-                                   "closes the book with its messages before");
+    dbf::ignoreResult(closeBook(), "the program is ending; a change that cannot be stored was told before");
     for (auto& [name, table] : m_tables)
-        dbf::ignoreResult(table->close(), "nothing can be reported while the module is destroyed; a stale "
-                                          "index is rebuilt at the next open");
+        dbf::ignoreResult(table->close(), "the program is ending; nothing is left to tell it to");
+    // The scratch folder goes once its tables are closed.
+    m_scratch.reset();
 }
 
 // File names are matched without regard to letter case (tables may come from systems that do not
@@ -134,6 +135,22 @@ dbf::Result DataModule::openRepairable(dbf::Table& t, const std::string& file)
     return t.open();
 }
 
+dbf::Result DataModule::openScratchTable(const TableEntry& entry)
+{
+    const std::string file = path(scratchFolder() + '/' + entry.fileName);
+    dbf::Table& t = table(entry.objectName);
+    if (t.isOpen()) return {};
+    dbf::Result r = dbf::Table::create(file, entry.schema, m_fs);
+    if (r) r = t.setFileName(file);
+    if (r) r = t.open();
+    return withFile(r, file);
+}
+
+std::string DataModule::scratchFolder() const
+{
+    return m_scratch && m_scratch->isClaimed() ? m_scratch->relativePath() : std::string();
+}
+
 dbf::Result DataModule::start()
 {
     m_startFailure.clear();
@@ -147,6 +164,18 @@ dbf::Result DataModule::start()
             continue;
         }
         if (!r && first && m_startFailure.empty()) m_startFailure = path(entry.fileName);
+        keepFirst(first, std::move(r));
+    }
+    if (!m_scratch)
+        m_scratch = std::make_unique<ScratchFolder>(m_programDir, m_fs ? *m_fs : dbf::FileSystem::native());
+    dbf::Result claimed = m_scratch->claim();
+    if (!claimed && first && m_startFailure.empty()) m_startFailure = path(ScratchFolder::Parent);
+    keepFirst(first, claimed);
+    for (const TableEntry& entry : TableCatalogue::entries()) {
+        if (!claimed || entry.kind != TableKind::Scratch) continue;
+        dbf::Result r = openScratchTable(entry);
+        if (!r && first && m_startFailure.empty())
+            m_startFailure = path(scratchFolder() + '/' + entry.fileName);
         keepFirst(first, std::move(r));
     }
     if (!m_rulesInstalled) {
@@ -188,7 +217,9 @@ bool DataModule::isValidBookIdentifier(const QString& identifier)
 QString DataModule::bookFileName(const QString& identifier, std::string_view objectName)
 {
     const TableEntry* entry = TableCatalogue::find(objectName);
-    if (!entry || entry->kind == TableKind::Program || !isValidBookIdentifier(identifier)) return {};
+    if (!entry || (entry->kind != TableKind::Book && entry->kind != TableKind::Auxiliary) ||
+        !isValidBookIdentifier(identifier))
+        return {};
     return identifier.trimmed() + QString::fromStdString(entry->fileName);
 }
 

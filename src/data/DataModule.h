@@ -22,6 +22,7 @@ namespace data {
 
 class Config;
 class RuleHost;
+class ScratchFolder;
 
 // Owns every table object of the program for the whole run ("tbl_Config", "tbl_T_Tip", ...,
 // "tbl_Ikt", "b_Ikt"); dialogs, reports and procedures borrow them by object name. Created once at
@@ -45,9 +46,10 @@ public:
     void setRepairOffer(RepairOffer offer) { m_repairOffer = std::move(offer); }
 
     // Creates every missing program-directory table and book template with its layout, tags and
-    // starter content, then opens the program-directory tables. The book tables stay closed. An
-    // optional table that cannot be opened does not fail the start: it stays closed and is listed
-    // in unavailableTables().
+    // starter content, then opens the program-directory tables, and makes this program's own empty
+    // scratch tables in a folder no other running program uses (ScratchFolder). The book tables
+    // stay closed. An optional table that cannot be opened does not fail the start: it stays closed
+    // and is listed in unavailableTables().
     dbf::Result start();
     // The file start() failed on first (absolute path), so the user can be told which one; empty
     // when it went through.
@@ -100,16 +102,21 @@ public:
     // A book counts as chosen while all four book tables are open.
     bool bookTablesOpen() const;
 
+    // This program's scratch folder relative to the program directory; empty before start().
+    std::string scratchFolder() const;
+
 private:
     dbf::Result openProgramTable(const TableEntry& entry);
     // Opens t on file, once more after a repair the offer made.
     dbf::Result openRepairable(dbf::Table& t, const std::string& file);
+    dbf::Result openScratchTable(const TableEntry& entry);
 
     QString m_programDir;
     RuleHost& m_host;
     dbf::FileSystem* m_fs;
     std::map<std::string, std::unique_ptr<dbf::Table>, std::less<>> m_tables;
     std::unique_ptr<Config> m_config;
+    std::unique_ptr<ScratchFolder> m_scratch;
     bool m_rulesInstalled = false;
     std::string m_startFailure;
     std::string m_bookFailure;

@@ -23,6 +23,12 @@ public:
     static Problem check(const QString& text, size_t fieldWidth);
     // Every character exists in the code page (length not considered).
     static bool representable(const QString& text);
+    // The first character of text that may not be stored (one whole character, also when it takes
+    // two UTF-16 units), or an empty string: a character the code page lacks, or a control
+    // character. A one-line value holds no control character at all (a pasted tab or bell would be
+    // stored as typed and break every listing); a text of several lines keeps its line breaks and
+    // tabs.
+    static QString refusedCharacter(const QString& text, bool oneLine);
 };
 
 } // namespace data

@@ -36,6 +36,11 @@ TableEntry reference(std::string objectName, std::string fileName, dbf::TableSch
     return entry;
 }
 
+TableEntry scratch(std::string objectName, std::string fileName, dbf::TableSchema schema)
+{
+    return {std::move(objectName), TableKind::Scratch, std::move(fileName), {}, std::move(schema)};
+}
+
 std::vector<TableEntry> build()
 {
     std::vector<TableEntry> e;
@@ -94,9 +99,9 @@ std::vector<TableEntry> build()
                          tagsOn({"SDAT"})}));
     e.push_back(
         program("tbl_Stat_tmp", "Stat_tmp.DBF", {{text("SZOV", 60), integer("TAR")}, tagsOn({"SZOV"})}));
-    e.push_back(program("tbl_Ikt_Tet_tmp", "Ikt_tet_tmp.dbf", {BookLayout::itemLineFields(), {}}));
-    e.push_back(program("tbl_Ikt_All_tmp", "Ikt_all_tmp.dbf", {BookLayout::linkedFileFields(), {}}));
-    e.push_back(program("tbl_Ikt_Ball_tmp", "Ikt_ball_tmp.dbf", {BookLayout::storedFileFields(), {}}));
+    e.push_back(scratch("tbl_Ikt_Tet_tmp", "Ikt_tet_tmp.dbf", {BookLayout::itemLineFields(), {}}));
+    e.push_back(scratch("tbl_Ikt_All_tmp", "Ikt_all_tmp.dbf", {BookLayout::linkedFileFields(), {}}));
+    e.push_back(scratch("tbl_Ikt_Ball_tmp", "Ikt_ball_tmp.dbf", {BookLayout::storedFileFields(), {}}));
 
     const std::pair<const char*, TableEntry> books[] = {
         {"b_Ikt", {"tbl_Ikt", TableKind::Book, "_Ikt.dbf", "Base/Ikt.dbf", BookLayout::registrations()}},

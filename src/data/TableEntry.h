@@ -11,6 +11,7 @@ enum class TableKind
     Program,   // lives in the program directory, open for the whole run
     Book,      // one of the four tables of the chosen registration book
     Auxiliary, // a book table's twin used while a new book is being made
+    Scratch,   // this running program's own, made empty at start in its scratch folder
 };
 
 // One table object of the data module: its name, where its file lives and its layout.
@@ -18,7 +19,8 @@ struct TableEntry
 {
     std::string objectName; // "tbl_Config", "tbl_Ikt", "b_Ikt", ...
     TableKind kind = TableKind::Program;
-    // Program tables: the file name in the program directory as the program writes it.
+    // Program tables: the file name in the program directory as the program writes it; scratch
+    // tables: the file name in the program's scratch folder.
     // Book and auxiliary tables: the ending that follows the book identifier ("_Ikt.dbf").
     std::string fileName;
     // Book tables: the empty template the book's file is copied from ("Base/Ikt.dbf").

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "data/KeyRow.h"
 #include "dbf/Result.h"
 #include "dbf/Table.h"
-
-#include <memory>
 
 namespace dbf {
 class FileSystem;
@@ -39,7 +38,7 @@ public:
 private:
     dbf::Table& m_shared;
     dbf::Table m_cursor;
-    std::unique_ptr<dbf::Table> m_key;
+    data::KeyRow m_key;
     int m_numberField = -1;
 };
 

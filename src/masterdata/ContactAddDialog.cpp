@@ -93,6 +93,7 @@ void ContactAddDialog::store()
         ui::services().message(caption, translated(m_kind.nameTaken));
         return;
     }
+    if (!m_form->storable(caption)) return;
 
     if (const dbf::Result r = m_form->appendTo(m_table); !r) {
         ui::showEngineError(r, caption);

@@ -2,7 +2,9 @@
 
 #include "dbf/Table.h"
 #include "ui/FieldBinder.h"
+#include "ui/FieldFault.h"
 #include "ui/LookupCombo.h"
+#include "ui/TypedText.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -86,6 +88,21 @@ dbf::Result ContactForm::appendTo(dbf::Table& table, const std::function<dbf::Re
         dbf::ignoreResult(table.cancel(),
                           "the failure is returned; cancelling only drops the unsaved buffer");
     return r;
+}
+
+bool ContactForm::storable(const QString& caption) const
+{
+    for (const ContactField& f : m_fields) {
+        const QString field = QLatin1String(f.field);
+        QWidget* editor = m_lines.value(field);
+        if (field == m_memoField && m_memo) editor = m_memo;
+        if (field == m_partnerField && m_partner) editor = m_partner;
+        const QString refusal = ui::TypedText::refusal(editor);
+        if (refusal.isEmpty()) continue;
+        ui::showFieldFault(editor, caption, refusal);
+        return false;
+    }
+    return true;
 }
 
 void ContactForm::setReadOnly(const QString& field)

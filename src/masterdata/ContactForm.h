@@ -66,6 +66,9 @@ public:
     // When a step fails the new record is dropped; the editors keep what was typed, so the user can
     // try again.
     dbf::Result appendTo(dbf::Table& table, const std::function<dbf::Result()>& more = {}) const;
+    // False after telling (under caption) the first field, in the form's order, whose text the
+    // tables cannot hold, naming the field and the character; the focus goes there.
+    bool storable(const QString& caption) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -96,6 +96,7 @@ void OfficerAddDialog::store()
     // The full name and name-day follow the names as they are now, even when the surname was
     // changed after the given name had been left.
     givenNameLeft();
+    if (!m_form->storable(tr("Partner ügyintéző adatok felvétele:"))) return;
 
     const dbf::Result r = m_form->appendTo(m_table, [this] {
         return m_table.setText("NEVN", OfficerName::storedNameDay(*m_nameDay).toStdString());

@@ -140,7 +140,9 @@ void RegistrationDialog::closeWithoutAsking()
 void RegistrationDialog::generateNumber()
 {
     // A failed generation leaves no number, so nothing half-made can be stored.
-    m_generated = m_numbering.generate(m_currentBook(), m_panel->predecessorField()->text().trimmed());
+    m_generated.reset();
+    if (m_numbering.takeUpStoredNumbers())
+        m_generated = m_numbering.generate(m_currentBook(), m_panel->predecessorField()->text().trimmed());
     m_panel->numberField()->setText(m_generated ? m_generated->number : QString());
 }
 
@@ -189,6 +191,12 @@ bool RegistrationDialog::checksPass()
     }
     if (m_panel->type().isEmpty()) {
         ui::showFieldFault(m_panel->typeField(), tr("Hiba történt:"), tr("Típus megadása kötelező !!!"));
+        return false;
+    }
+    // Text the tables cannot hold is refused where it was typed, before anything is written.
+    QString refusal;
+    if (QWidget* unstorable = m_panel->unstorableEditor(refusal)) {
+        ui::showFieldFault(unstorable, tr("Hiba történt:"), refusal);
         return false;
     }
     return true;

@@ -55,10 +55,7 @@ QString RegistrationNumbering::format(const QString& prefix, int64_t main, int64
 std::optional<GeneratedNumber> RegistrationNumbering::generate(const QString& bookId,
                                                                const QString& predecessor)
 {
-    if (!locateBook(bookId)) {
-        reportMissingBook();
-        return std::nullopt;
-    }
+    if (!locateBook(bookId)) return std::nullopt;
     GeneratedNumber number;
     number.prefix = field(m_books, "ELOT");
     number.suffix = field(m_books, "UTOT");
@@ -83,10 +80,7 @@ std::optional<GeneratedNumber> RegistrationNumbering::generate(const QString& bo
 std::optional<GeneratedNumber> RegistrationNumbering::generateNext(const QString& bookId,
                                                                    const GeneratedNumber& previous)
 {
-    if (!locateBook(bookId)) {
-        reportMissingBook();
-        return std::nullopt;
-    }
+    if (!locateBook(bookId)) return std::nullopt;
     GeneratedNumber number;
     number.prefix = field(m_books, "ELOT");
     number.suffix = field(m_books, "UTOT");
@@ -109,10 +103,7 @@ std::optional<GeneratedNumber> RegistrationNumbering::finished(GeneratedNumber n
 bool RegistrationNumbering::reserve(const QString& bookId, const GeneratedNumber& number)
 {
     if (number.isFollowUp()) return true;
-    if (!locateBook(bookId)) {
-        reportMissingBook();
-        return false;
-    }
+    if (!locateBook(bookId)) return false;
     if (m_books.integer("UTFOSZ") >= number.main) return true;
     dbf::Result result = m_books.edit();
     if (result) result = m_books.setInteger("UTFOSZ", number.main);
@@ -150,7 +141,27 @@ bool RegistrationNumbering::locateBook(const QString& bookId)
         ui::services().message(tr("Config állomány:"), tr("Hiba történt !!!"));
         return false;
     }
-    return !bookId.trimmed().isEmpty() && m_books.findKey(bookId.trimmed().toStdString());
+    bool found = false;
+    if (!bookId.trimmed().isEmpty()) {
+        // A book that is there but cannot be reached is told as what it is, not as a missing one.
+        if (const dbf::Result result = m_books.findKey(bookId.trimmed().toStdString(), found); !result) {
+            ui::showEngineError(result, tr("Hiba történt:"));
+            return false;
+        }
+    }
+    if (!found) reportMissingBook();
+    return found;
+}
+
+bool RegistrationNumbering::takeUpStoredNumbers()
+{
+    for (dbf::Table* table : {&m_books, &m_registrations}) {
+        if (const dbf::Result result = table->refresh(); !result) {
+            ui::showEngineError(result, tr("Hiba történt:"));
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<bool> RegistrationNumbering::readPredecessor(const QString& predecessor,

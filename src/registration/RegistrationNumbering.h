@@ -27,13 +27,19 @@ public:
     // The next number of the book: for a new document (empty predecessor) one more than the larger of
     // the counter and the highest main number stored in the book (a store cut short may have left a
     // registration the counter never heard of), with sub-number 1; for a follow-up the predecessor's main
-    // number with the next free sub-number of that main number. Writes nothing. nullopt (after a message)
-    // when the book or the predecessor cannot be found.
+    // number with the next free sub-number of that main number. Writes nothing. nullopt (after a
+    // message) when the book or the predecessor cannot be found.
     std::optional<GeneratedNumber> generate(const QString& bookId, const QString& predecessor = {});
     // The new document's number after `previous`, a new document's number this caller generated and
     // reserved just before (a run of pre-registrations): the same as generate() then, without
     // searching the whole book again for its highest number. nullopt (after a message) as generate().
     std::optional<GeneratedNumber> generateNext(const QString& bookId, const GeneratedNumber& previous);
+
+    // Takes up the counter and the registrations as the files hold them now: another program
+    // sharing the folder may have handed out numbers since these tables were read, and they must
+    // never be offered again. Call it before generating outside a transaction or batch (taking up
+    // changes posts what the tables hold in memory). False after a message.
+    bool takeUpStoredNumbers();
 
     // Records a new document's main number as the book's last one; a follow-up changes nothing. The
     // store calls it inside the transaction that writes the registration, so the counter and the rows
@@ -44,7 +50,10 @@ public:
     int64_t highestStoredMain() const;
 
 private:
+    // Makes the book's catalogue record current; false after telling why it cannot be (missing, or
+    // the table failed).
     bool locateBook(const QString& bookId);
+
     // Checks the width of both parts and writes the number text; nullopt (after a message) when a part
     // does not fit.
     static std::optional<GeneratedNumber> finished(GeneratedNumber number);

@@ -7,7 +7,10 @@
 #include "ui/DialogLook.h"
 #include "ui/FieldBinder.h"
 #include "ui/LookupCombo.h"
+#include "ui/TypedText.h"
 #include "ui/services/Services.h"
+
+#include <vector>
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -300,6 +303,19 @@ QWidget* RegistrationPanel::editor(const char* field) const
     if (name == "ERKDAT") return m_arrivalText ? static_cast<QWidget*>(m_arrivalText) : m_arrival;
     for (const Binding& binding : m_bindings)
         if (name == binding.field) return binding.editor;
+    return nullptr;
+}
+
+QWidget* RegistrationPanel::unstorableEditor(QString& refusal) const
+{
+    std::vector<QWidget*> editors;
+    for (const Binding& binding : m_bindings)
+        editors.push_back(binding.editor);
+    editors.push_back(m_description);
+    for (QWidget* editor : editors) {
+        refusal = ui::TypedText::refusal(editor);
+        if (!refusal.isEmpty()) return editor;
+    }
     return nullptr;
 }
 

@@ -76,6 +76,9 @@ public:
     void setEditable(bool editable);
     // The editor of a field (ISZ, CIM, ERKDAT, LEIR, ...); null for a field the panel lacks.
     QWidget* editor(const char* field) const;
+    // The first editor holding text the tables cannot hold, with the message that says so (naming
+    // the field and the character); nullptr when every one may be stored.
+    QWidget* unstorableEditor(QString& refusal) const;
 
     // Writes every field the panel edits into the record being inserted: texts as typed, lists as
     // the chosen text, dates as their text or empty, the description. Numbering fields are not its.

@@ -41,41 +41,47 @@ RegistrationStore::RegistrationStore(data::DataModule& data, RegistrationNumberi
 bool RegistrationStore::store(const QString& bookId, const GeneratedNumber& number, const Fill& fill,
                               const std::optional<DiaryEntry>& diary)
 {
-    // The number was free when it was generated; a number already in the book is never stored again.
-    const std::optional<bool> taken = numberTaken(number.number);
-    if (!taken) return false;
-    if (*taken) {
-        ui::services().message(tr("Hiba történt:"),
-                               tr("Ez az iktatószám már szerepel az iktatókönyvben, generáljon újat !!!"));
-        return false;
-    }
     // The book catalogue, the diary and the book's tables all live in the program folder. The scratch
     // tables stay outside: a row the user was still typing there is posted on its own and kept
     // whatever becomes of the store.
-    dbf::Transaction transaction;
     std::vector<dbf::Table*> members{&m_data.table("tbl_Iktkonyv")};
     if (diary) members.push_back(&m_diary);
     members.push_back(&m_registrations);
     for (const char* name : {"tbl_Ikt_Tet", "tbl_Ikt_All", "tbl_Ikt_Ball"})
         members.push_back(&m_data.table(name));
-    dbf::Result result;
-    for (dbf::Table* table : members)
-        if (result) result = transaction.add(*table);
-    // Every step tells its own failure; the transaction's failures are told here.
-    bool written = false;
-    if (result) written = write(bookId, number, fill, diary);
-    if (written) result = transaction.commit();
-    if (written && result) return true;
-    if (!result) ui::showEngineError(result, tr("Hiba történt:"));
 
-    // A row that was being written when a step failed is dropped with everything else: every member
-    // is back as it was, in the files and in memory.
-    for (dbf::Table* table : members)
-        dropPending(*table);
-    dbf::ignoreResult(
-        transaction.rollback(),
-        "rolling back only drops changes held in memory; the failure is reported by the caller");
-    return false;
+    // Another program on the same folder may store between this program's reading of the tables and
+    // its commit; the commit then refuses to write over what it did not see (FileLocked). The store
+    // takes up the tables as they are now and tries once more on its own before telling the user.
+    for (int attempt = 1;; ++attempt) {
+        for (dbf::Table* table : members) {
+            if (const dbf::Result taken = table->refresh(); !taken) {
+                ui::showEngineError(taken, tr("Hiba történt:"));
+                return false;
+            }
+        }
+        // The number was free when it was generated; a number already in the book is never stored
+        // again, whoever stored it.
+        if (!numberFree(number.number)) return false;
+        dbf::Transaction transaction;
+        dbf::Result result;
+        for (dbf::Table* table : members)
+            if (result) result = transaction.add(*table);
+        // Every step tells its own failure; the transaction's failures are told here.
+        bool written = false;
+        if (result) written = write(bookId, number, fill, diary);
+        if (written) result = transaction.commit();
+        if (written && result) return true;
+
+        // A row that was being written when a step failed is dropped with everything else: every
+        // member is back as it was, in the files and in memory.
+        for (dbf::Table* table : members)
+            dropPending(*table);
+        dbf::ignoreResult(transaction.rollback(), "a failed commit has put every member back already");
+        if (result.code() == dbf::ErrorCode::FileLocked && attempt == 1) continue;
+        if (!result) ui::showEngineError(result, tr("Hiba történt:"));
+        return false;
+    }
 }
 
 bool RegistrationStore::write(const QString& bookId, const GeneratedNumber& number, const Fill& fill,
@@ -92,17 +98,22 @@ bool RegistrationStore::write(const QString& bookId, const GeneratedNumber& numb
     return m_scratch.transfer(number.number);
 }
 
-std::optional<bool> RegistrationStore::numberTaken(const QString& number)
+bool RegistrationStore::numberFree(const QString& number)
 {
     SavedFilter saved(m_registrations);
-    // A refused search must not read as "free": the number would be stored a second time.
-    dbf::Result r = m_registrations.setFiltered(false);
-    if (r) r = m_registrations.setTag("ISZ");
     bool taken = false;
-    if (r) r = m_registrations.findKey(number.toStdString(), taken);
+    dbf::Result result = m_registrations.setFiltered(false);
+    if (result) result = m_registrations.setTag("ISZ");
+    if (result) result = m_registrations.findKey(number.toStdString(), taken);
     saved.restore();
-    if (!ui::engineOk(r, tr("Hiba történt:"))) return std::nullopt;
-    return taken;
+    if (!result) {
+        ui::showEngineError(result, tr("Hiba történt:"));
+        return false;
+    }
+    if (taken)
+        ui::services().message(tr("Hiba történt:"),
+                               tr("Ez az iktatószám már szerepel az iktatókönyvben, generáljon újat !!!"));
+    return !taken;
 }
 
 dbf::Result RegistrationStore::writeDiary(const DiaryEntry& diary, const QString& number)

@@ -25,7 +25,9 @@ class ScratchTables;
 // step leaves every table as it was, in the files and in memory, and "Tárol" can simply be pressed
 // again: no second registration, no second copy of the item lines or files, no second diary row.
 // After a crash at any moment the tables show the whole registration with its counter, or none of
-// it. Failures are told to the user through the services.
+// it. Another program storing into the same book meanwhile is taken up first (its registrations and
+// counter), and a commit it got in the way of is tried once more. Failures are told to the user
+// through the services.
 class RegistrationStore
 {
 public:
@@ -48,8 +50,8 @@ public:
                const std::optional<DiaryEntry>& diary);
 
 private:
-    // Whether the book holds the number; nullopt (after a message) when the search is refused.
-    std::optional<bool> numberTaken(const QString& number);
+    // False (after a message) when the number is already in the book or the book cannot be searched.
+    bool numberFree(const QString& number);
     // Writes and posts the rows; the caller's transaction decides whether they stay.
     bool write(const QString& bookId, const GeneratedNumber& number, const Fill& fill,
                const std::optional<DiaryEntry>& diary);

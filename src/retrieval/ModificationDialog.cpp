@@ -163,8 +163,9 @@ bool ModificationDialog::modify()
         }
     }
     if (const dbf::Result result = registrations.post(); !result) {
-        // The edits stay open so that nothing typed is lost.
-        ui::showEngineError(result, tr("Hiba történt:"));
+        // The edits stay open so that nothing typed is lost. A refusal by the record view (text the
+        // tables cannot hold) has named the field already.
+        if (result.code() != dbf::ErrorCode::Aborted) ui::showEngineError(result, tr("Hiba történt:"));
         return false;
     }
     setModifyButtonsEnabled(false);

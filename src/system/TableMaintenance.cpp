@@ -5,6 +5,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/EngineError.h"
 #include "ui/Percent.h"
 
 #include <QCoreApplication>
@@ -20,8 +21,7 @@ QString tr(const char* text)
 
 QString errorText(const dbf::Result& result)
 {
-    const std::string_view name = result.name();
-    return tr("Hiba: %1 !!!").arg(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    return ui::engineErrorText(result);
 }
 
 QString restoreCaption()

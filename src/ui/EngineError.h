@@ -10,8 +10,11 @@ class Result;
 
 namespace ui {
 
-// Tells the user that a table operation failed, naming the engine's code the way the program does
-// everywhere ("Hiba: DBIERR_NEEDEXCLACCESS !!!").
+// What the user is told when a table operation failed. A table another program holds at the
+// moment and text the tables cannot hold are said in a sentence, since the user can act on them;
+// any other failure names the engine's code the way the program does everywhere
+// ("Hiba: DBIERR_NEEDEXCLACCESS !!!").
+QString engineErrorText(const dbf::Result& result);
 void showEngineError(const dbf::Result& result, const QString& caption);
 // The same for a failure of one table's file, named below the code so support knows which one.
 void showTableError(const dbf::Result& result, const QString& caption, const std::string& file);

@@ -1,7 +1,9 @@
 #include "FieldBinder.h"
 
 #include "DateEdit.h"
+#include "FieldFault.h"
 #include "LookupCombo.h"
+#include "TypedText.h"
 #include "dbf/Table.h"
 
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@ FieldBinder::FieldBinder(dbf::Table& table, QObject* parent) : QObject(parent), 
          {TableEvent::AfterOpen, TableEvent::AfterClose, TableEvent::AfterScroll, TableEvent::AfterInsert,
           TableEvent::AfterPost, TableEvent::AfterCancel, TableEvent::AfterDelete})
         m_hooks.push_back(m_table.addHook(e, reload));
+    m_hooks.push_back(m_table.addHook(TableEvent::BeforePost, [this](dbf::Table&) { return storable(); }));
 }
 
 FieldBinder::~FieldBinder()
@@ -56,6 +59,7 @@ void FieldBinder::add(QWidget* widget, const QString& field, Kind kind)
 
 void FieldBinder::load()
 {
+    m_written.clear();
     for (const Binding& b : m_bindings)
         show(b);
 }
@@ -111,9 +115,23 @@ void FieldBinder::write(const Binding& b)
         break;
     }
     // Memo text goes through setText too, so it is stored in the table's code page like any text.
-    dbf::ignoreResult(
-        m_table.setText(b.field, value.toStdString()),
-        "the dialog checks typed text before it stores the record, and the record is being edited here");
+    dbf::ignoreResult(m_table.setText(b.field, value.toStdString()),
+                      "text the tables cannot hold is refused at the post (storable), where the user is "
+                      "told; an editor keeps its text within the field's width");
+    if (std::find(m_written.begin(), m_written.end(), b.widget) == m_written.end())
+        m_written.push_back(b.widget);
+}
+
+bool FieldBinder::storable()
+{
+    for (const QPointer<QWidget>& editor : m_written) {
+        if (!editor) continue;
+        const QString refusal = TypedText::refusal(editor);
+        if (refusal.isEmpty()) continue;
+        showFieldFault(editor, tr("Hiba történt:"), refusal);
+        return false;
+    }
+    return true;
 }
 
 void FieldBinder::userChanged(QWidget* widget)

@@ -23,7 +23,10 @@ class LookupCombo;
 // record being edited, so it is part of every post, whoever starts it (the navigator, a dialog's
 // store button, or the table itself when the cursor leaves the record). A change made while the
 // table is browsing first puts it into edit, unless auto-edit is off (then the change is not kept
-// and the editor shows the record again). The table must outlive the binder.
+// and the editor shows the record again). Text the tables cannot hold (a character the code page
+// lacks, a control character in a one-line field) is refused at the post, whoever starts it: the
+// message names the field and the character, the focus goes to the field, and the post does not
+// happen. The table must outlive the binder.
 class FieldBinder : public QObject
 {
     Q_OBJECT
@@ -63,12 +66,17 @@ private:
     void show(const Binding& b);
     void write(const Binding& b);
     void userChanged(QWidget* widget);
+    // The BeforePost check: false after telling the first refused text.
+    bool storable();
 
     dbf::Table& m_table;
     std::vector<Binding> m_bindings;
     std::vector<int> m_hooks;
     bool m_autoEdit = true;
     bool m_loading = false; // editors being filled from the record are not user changes
+    // Editors whose text went into the record being edited since it was last shown: only those are
+    // checked at the post (a post by anyone else carries nothing typed here).
+    std::vector<QPointer<QWidget>> m_written;
 };
 
 } // namespace ui

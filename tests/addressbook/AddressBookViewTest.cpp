@@ -125,7 +125,8 @@ TEST_F(AddressBookViewTest, AScratchTableInUseElsewhereIsReportedAndEmptiedByThe
         ASSERT_TRUE(reader.open().isOk());
         print();
     }
-    EXPECT_EQ(boxes(), QStringList{"Tmp_Cimtar:|Hiba: DBIERR_FILELOCKED !!!"});
+    EXPECT_EQ(boxes(),
+              QStringList{"Tmp_Cimtar:|Az adattáblát most egy másik program használja, próbálja újra."});
     EXPECT_TRUE(scratch().isOpen());
     EXPECT_EQ(scratch().physicalCount(), 1);
 
@@ -135,7 +136,8 @@ TEST_F(AddressBookViewTest, AScratchTableInUseElsewhereIsReportedAndEmptiedByThe
     EXPECT_TRUE(m_shown.at(1).front().contains(QStringLiteral("Béta Bt.")));
     EXPECT_FALSE(m_shown.at(1).front().contains(QStringLiteral("Alfa Kft.")));
     EXPECT_EQ(scratch().physicalCount(), 0);
-    EXPECT_EQ(boxes(), QStringList{"Tmp_Cimtar:|Hiba: DBIERR_FILELOCKED !!!"})
+    EXPECT_EQ(boxes(),
+              QStringList{"Tmp_Cimtar:|Az adattáblát most egy másik program használja, próbálja újra."})
         << "the second print went through";
 }
 

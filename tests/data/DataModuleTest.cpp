@@ -45,9 +45,13 @@ TEST(FirstStart, CreatesEveryTableAndTemplateWithItsStarterContent)
         ASSERT_TRUE(r.isOk()) << r.toString();
         for (const data::TableEntry& entry : TableCatalogue::entries()) {
             const dbf::Table& table = module.table(entry.objectName);
-            EXPECT_EQ(table.isOpen(), entry.kind == TableKind::Program) << entry.objectName;
+            const bool opened = entry.kind == TableKind::Program || entry.kind == TableKind::Scratch;
+            EXPECT_EQ(table.isOpen(), opened) << entry.objectName;
             if (entry.kind == TableKind::Program)
                 expectFileSet(dir.path(), entry.fileName, entry.schema);
+            else if (entry.kind == TableKind::Scratch)
+                expectFileSet(dir.path() + '/' + QString::fromStdString(module.scratchFolder()),
+                              entry.fileName, entry.schema);
             else if (entry.kind == TableKind::Book)
                 expectFileSet(dir.path(), entry.templateFile, entry.schema);
             else

@@ -124,6 +124,44 @@ TEST_F(PartnerTest, AFailedStoreInTheAddDialogsNamesTheEngineReasonAndKeepsTheIn
     }
 }
 
+TEST_F(PartnerTest, TextTheTablesCannotHoldIsRefusedNamingTheFieldAndTheCharacter)
+{
+    const struct
+    {
+        const char* form;
+        const char* table;
+        std::vector<std::pair<const char*, const char*>> fields;
+        const char* message;
+    } cases[] = {
+        {"TForm18",
+         "tbl_T_Partner",
+         {{"NEV", "Alfa 😀 Kft."}},
+         "Partner adatok felvétele:|Név: az érték nem tárolható karaktert tartalmaz („😀”) !!!"},
+        {"TForm18",
+         "tbl_T_Partner",
+         {{"NEV", "Alfa Kft."}, {"TEL", "06-1\t555"}},
+         "Partner adatok felvétele:|Telefon: az érték nem tárolható karaktert tartalmaz (U+0009) !!!"},
+        {"TForm22",
+         "tbl_T_Partner_Ui",
+         {{"VNEV", "Kovács"}, {"KNEV", "明"}},
+         "Partner ügyintéző adatok felvétele:|Keresztnév: az érték nem tárolható karaktert tartalmaz („明”) "
+         "!!!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        m_services.clearRecord();
+        open(QLatin1String(c.form), [&](QWidget* shown) {
+            auto* form = shown->findChild<masterdata::ContactForm*>();
+            for (const auto& [field, value] : c.fields)
+                form->setText(field, value);
+            shown->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+            EXPECT_EQ(form->text(c.fields.back().first), c.fields.back().second) << "what was typed stays";
+        });
+        EXPECT_EQ(boxes(), QStringList{c.message});
+        EXPECT_EQ(m_data->table(c.table).recordCount(), 0);
+    }
+}
+
 TEST_F(PartnerTest, EnterMovesOnInTheRenameAndFinderDialogs)
 {
     addPartner("Alfa");

@@ -171,6 +171,10 @@ TEST_F(RegistrationDialogTest, ChecksRunInOrderAndRefuseWithoutWriting)
         {"title blank", [&] { child("Edit1")->setText("   "); }, "Hiba történt: Cím megadása kötelező !!!"},
         {"no type", [&] { child<ui::LookupCombo>("DBLookupComboBox1")->clearChoice(); },
          "Hiba történt: Típus megadása kötelező !!!"},
+        {"an emoji in the title", [&] { child("Edit1")->setText("Levél 😀"); },
+         "Hiba történt: Cím: az érték nem tárolható karaktert tartalmaz („😀”) !!!"},
+        {"a tab pasted into the reference number", [&] { child("Edit2")->setText("12\t34"); },
+         "Hiba történt: Hivatkozási szám: az érték nem tárolható karaktert tartalmaz (U+0009) !!!"},
     };
     for (const auto& c : cases) {
         fillRequired();
@@ -521,8 +525,8 @@ TEST_F(RegistrationDialogTest, ScratchRowsLeftBehindAreEmptiedWhenTheDialogOpens
     m_services.clearRecord();
     EXPECT_FALSE(m_dialog->prepareForOpening());
     ASSERT_EQ(boxes().size(), 1);
-    EXPECT_TRUE(boxes().first().startsWith("Ideiglenes táblák ürítése: Hiba: "))
-        << boxes().first().toStdString();
+    EXPECT_EQ(boxes().first(),
+              "Ideiglenes táblák ürítése: Az adattáblát most egy másik program használja, próbálja újra.");
     holder.reset();
     open();
     EXPECT_TRUE(m_dialog->scratch().isEmpty());
@@ -541,7 +545,8 @@ TEST_F(RegistrationDialogTest, ScratchRowsLeftBehindAreEmptiedWhenTheDialogOpens
     click("BitBtn2");
     ASSERT_EQ(boxes().size(), 2);
     EXPECT_EQ(boxes().first(), "Adatok felvétele: Adatok tárolása rendben megtörtént !!!");
-    EXPECT_TRUE(boxes().last().startsWith("Ideiglenes táblák ürítése: Hiba: "));
+    EXPECT_EQ(boxes().last(),
+              "Ideiglenes táblák ürítése: Az adattáblát most egy másik program használja, próbálja újra.");
     EXPECT_FALSE(m_dialog->isVisible());
     holder.reset();
     open();

@@ -167,3 +167,26 @@ TEST_F(RegistrationNumberingTest, FailuresAreToldAndGiveNoNumber)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RegistrationNumberingTest, ABookTableThatFailsIsToldAsItsFailureNotAsAMissingBook)
+{
+    // Locating the book first stores a change left in hand on the catalogue; the disk refuses it.
+    dbf::Table& books = table("tbl_Iktkonyv");
+    ASSERT_TRUE(books.findKey(m_book.toStdString()));
+    ASSERT_TRUE(books.edit().isOk());
+    ASSERT_TRUE(books.setText("LEIR", "félbehagyott megjegyzés").isOk());
+    m_fs.failChangingOperationsFrom(1);
+    EXPECT_FALSE(numbering().generate(m_book));
+    m_fs.clearFaults();
+    EXPECT_EQ(boxes(), QStringList{"Hiba történt: Hiba: DBIERR_OSEIO !!!"});
+
+    // A book that is not there is still told as missing.
+    m_services.clearRecord();
+    ASSERT_TRUE(books.cancel().isOk());
+    EXPECT_FALSE(numbering().generate(QStringLiteral("NINCS")));
+    EXPECT_EQ(boxes(), QStringList{"Hiba történt: Nem találhatók az iktatókönyv adatai !!!"});
+}
+
+} // namespace

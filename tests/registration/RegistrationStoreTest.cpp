@@ -268,3 +268,108 @@ TEST_F(RegistrationStoreTest, KilledAtRandomMomentsNumbersStayUniqueAndEachRegis
 }
 
 } // namespace
+
+// A second program on the same data folder, with the same book chosen.
+class OtherProgram
+{
+public:
+    OtherProgram(const QString& folder, const QString& book) : m_book(book), m_data(folder, m_host)
+    {
+        m_started = m_data.start() && m_data.openBook(book);
+        m_numbering =
+            std::make_unique<RegistrationNumbering>(m_data.table("tbl_Iktkonyv"), m_data.table("tbl_Ikt"));
+        m_scratch = std::make_unique<ScratchTables>(m_data);
+        m_store = std::make_unique<RegistrationStore>(m_data, *m_numbering, *m_scratch);
+    }
+    bool started() const { return m_started; }
+    // Generates and stores a new document the way its registration dialog does, its main number
+    // `ahead` past the one generated (a number its clerk took earlier); its number.
+    QString storeOne(int64_t ahead = 0)
+    {
+        if (!m_numbering->takeUpStoredNumbers()) return {};
+        auto number = m_numbering->generate(m_book);
+        if (!number) return {};
+        number->main += ahead;
+        number->number =
+            RegistrationNumbering::format(number->prefix, number->main, number->sub, number->suffix);
+        if (!m_store->store(m_book, *number, fillTitle, std::nullopt)) return {};
+        return number->number;
+    }
+
+private:
+    QString m_book;
+    ui::ServicesRuleHost m_host;
+    data::DataModule m_data;
+    bool m_started = false;
+    std::unique_ptr<RegistrationNumbering> m_numbering;
+    std::unique_ptr<ScratchTables> m_scratch;
+    std::unique_ptr<RegistrationStore> m_store;
+};
+
+TEST_F(RegistrationStoreTest, NumbersAnotherProgramOnTheFolderStoredAreNeverOfferedOrStoredAgain)
+{
+    OtherProgram other(m_dir.path(), m_book);
+    ASSERT_TRUE(other.started());
+    ASSERT_TRUE(m_numbering->takeUpStoredNumbers());
+    const auto mine = m_numbering->generate(m_book);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(other.storeOne(), mine->number) << "both were offered the same free number";
+
+    // This program's store takes the other's registration up instead of failing on it, and
+    // refuses the number that is taken now.
+    EXPECT_FALSE(store(*mine));
+    EXPECT_EQ(boxes(), QStringList{"Hiba történt: Ez az iktatószám már szerepel az iktatókönyvben, "
+                                   "generáljon újat !!!"});
+    m_services.clearRecord();
+    // Generating again moves on past it, and that number is stored.
+    ASSERT_TRUE(m_numbering->takeUpStoredNumbers());
+    const auto next = m_numbering->generate(m_book);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->main, mine->main + 1);
+    ASSERT_TRUE(store(*next)) << boxes().join('\n').toStdString();
+    EXPECT_EQ(rowsUnder(next->number), (std::vector<int>{1, 2, 1, 1, 1}));
+    EXPECT_EQ(rowsUnder(mine->number)[0], 1);
+    EXPECT_EQ(counter(), next->main);
+    EXPECT_TRUE(boxes().isEmpty());
+}
+
+TEST_F(RegistrationStoreTest, AStoreAnotherProgramGotInTheWayOfIsTriedOnceMoreOnItsOwn)
+{
+    OtherProgram other(m_dir.path(), m_book);
+    ASSERT_TRUE(other.started());
+    ASSERT_TRUE(m_numbering->takeUpStoredNumbers());
+    const auto mine = m_numbering->generate(m_book);
+    ASSERT_TRUE(mine);
+    // The other program stores a number further on between this program's reading of the tables
+    // and its commit.
+    int interruptions = 0;
+    int allowed = 1;
+    QString othersNumber;
+    const dbf::HookId hook = table("tbl_Ikt").addHook(dbf::TableEvent::BeforePost, [&](dbf::Table&) {
+        if (interruptions < allowed) {
+            ++interruptions;
+            othersNumber = other.storeOne(5 * interruptions);
+        }
+        return true;
+    });
+    ASSERT_TRUE(store(*mine)) << boxes().join('\n').toStdString();
+    EXPECT_EQ(interruptions, 1);
+    EXPECT_FALSE(othersNumber.isEmpty());
+    EXPECT_NE(othersNumber, mine->number);
+    EXPECT_EQ(rowsUnder(mine->number), (std::vector<int>{1, 2, 1, 1, 1}));
+    EXPECT_EQ(rowsWith(table("tbl_Ikt"), othersNumber), 1);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
+
+    // When the other program gets in the way of the retry too, the user is told in a sentence.
+    ASSERT_TRUE(m_numbering->takeUpStoredNumbers());
+    const auto again = m_numbering->generate(m_book);
+    ASSERT_TRUE(again);
+    interruptions = 0;
+    allowed = 2;
+    EXPECT_FALSE(store(*again));
+    EXPECT_EQ(interruptions, 2);
+    EXPECT_EQ(boxes(),
+              QStringList{"Hiba történt: Az adattáblát most egy másik program használja, próbálja újra."});
+    EXPECT_EQ(rowsUnder(again->number), (std::vector<int>{0, 0, 0, 0, 0}));
+    table("tbl_Ikt").removeHook(hook);
+}

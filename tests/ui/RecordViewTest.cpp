@@ -3,7 +3,11 @@
 #include "ui/FieldBinder.h"
 #include "ui/LookupCombo.h"
 #include "ui/RecordCounter.h"
+#include "ui/services/ScriptedServices.h"
 
+#include <QClipboard>
+#include <QFormLayout>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -147,6 +151,77 @@ TEST(FieldBinder, EmptyDateIsStoredBlankAndAutoEditCanBeOff)
     QTest::keyClicks(&view.name, QStringLiteral("x"));
     EXPECT_EQ(view.fruits->state(), dbf::TableState::Browse);
     EXPECT_EQ(view.name.text(), QStringLiteral("Alma")); // the record shows again
+}
+
+} // namespace
+
+namespace {
+
+// A record view laid out as a form, so the messages can name its fields by their labels.
+struct LabelledFruitView
+{
+    FruitTable fruits;
+    QWidget form;
+    QLineEdit* name = new QLineEdit;
+    QPlainTextEdit* description = new QPlainTextEdit;
+    ui::FieldBinder binder{*fruits};
+
+    LabelledFruitView()
+    {
+        auto* layout = new QFormLayout(&form);
+        layout->addRow(QStringLiteral("&Név:"), name);
+        layout->addRow(QStringLiteral("Leírás"), description);
+        binder.bind(name, QStringLiteral("NEV"));
+        binder.bind(description, QStringLiteral("LEIR"));
+    }
+};
+
+TEST(FieldBinder, TextTheTablesCannotHoldIsRefusedAtThePostNamingTheFieldAndTheCharacter)
+{
+    const struct
+    {
+        const char* name; // pasted over the name
+        const char* description;
+        const char* refusal; // empty: stored as typed
+    } cases[] = {
+        {"Alma 😀", nullptr, "Név: az érték nem tárolható karaktert tartalmaz („😀”) !!!"},
+        {"苹果", nullptr, "Név: az érték nem tárolható karaktert tartalmaz („苹”) !!!"},
+        {"Al\tma", nullptr, "Név: az érték nem tárolható karaktert tartalmaz (U+0009) !!!"},
+        {"Alma\a", nullptr, "Név: az érték nem tárolható karaktert tartalmaz (U+0007) !!!"},
+        {nullptr, "csengő\a", "Leírás: az érték nem tárolható karaktert tartalmaz (U+0007) !!!"},
+        // Lines and tabs belong in a text of several lines; õ is stored as ő.
+        {nullptr, "első sor\n\tmásodik sor", ""},
+        {"Almõ", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        ui::ScriptedServices script;
+        ui::setServices(&script);
+        LabelledFruitView view;
+        view.fruits.go("Alma");
+        if (c.name) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.name));
+            view.name->selectAll();
+            view.name->paste();
+            ASSERT_EQ(view.name->text(), QString::fromUtf8(c.name)) << "the paste keeps every character";
+        } else {
+            view.description->setPlainText(QString::fromUtf8(c.description));
+        }
+        ASSERT_EQ(view.fruits->state(), dbf::TableState::Edit);
+        const dbf::Result posted = view.fruits->post();
+        if (*c.refusal) {
+            EXPECT_EQ(posted.code(), dbf::ErrorCode::Aborted) << c.refusal;
+            ASSERT_EQ(script.boxes().size(), 1u) << c.refusal;
+            EXPECT_EQ(script.boxes().front().caption + ' ' + script.boxes().front().text,
+                      QStringLiteral("Hiba történt: ") + QString::fromUtf8(c.refusal));
+            ASSERT_TRUE(view.fruits->cancel().isOk());
+            view.fruits.go("Alma");
+            EXPECT_EQ(view.fruits->text("LEIR"), "") << "nothing of it was stored";
+        } else {
+            EXPECT_TRUE(posted.isOk()) << posted.toString();
+            EXPECT_TRUE(script.boxes().empty());
+        }
+        ui::setServices(nullptr);
+    }
 }
 
 } // namespace
