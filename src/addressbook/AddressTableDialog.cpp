@@ -3,6 +3,7 @@
 #include "AddressBookKinds.h"
 
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 #include "ui/GridTableModel.h"
 #include "ui/RecordCounter.h"
@@ -76,12 +77,8 @@ AddressTableDialog::AddressTableDialog(dbf::Table& entries, std::function<void()
         m_navigator->setButtonVisible(hidden, false);
 
     m_counter = new ui::RecordCounter(this);
-    m_card = new QPushButton(tr("Normál"), this);
-    m_card->setObjectName(QStringLiteral("BitBtn2"));
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    for (QPushButton* b : {m_card, finish})
-        b->setAutoDefault(false);
+    m_card = ui::commandButton(tr("Normál"), "BitBtn2", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* counterRow = new QHBoxLayout;
     counterRow->addWidget(new QLabel(tr("Tárolt rekordok száma"), this));

@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 #include "ui/TableModel.h"
 
@@ -43,9 +44,7 @@ BackupLogDialog::BackupLogDialog(data::DataModule& data, QWidget* parent) : QDia
                                      this);
     model->attachView(m_grid);
 
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    finish->setAutoDefault(false);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(finish);

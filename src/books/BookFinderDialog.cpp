@@ -3,6 +3,7 @@
 #include "BookGrid.h"
 
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/TableModel.h"
 #include "ui/services/Services.h"
 
@@ -27,12 +28,8 @@ BookFinderDialog::BookFinderDialog(dbf::Table& books, std::function<void()> open
     const BookGrid grid = BookGrid::create(books, this);
     m_model = grid.model;
     m_grid = grid.view;
-    m_view = new QPushButton(tr("Megtekint"), this);
-    m_view->setObjectName(QStringLiteral("BitBtn1"));
-    m_view->setAutoDefault(false);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn2"));
-    finish->setAutoDefault(false);
+    m_view = ui::commandButton(tr("Megtekint"), "BitBtn1", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn2", this);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(tr("Azonosító:"), this));

@@ -4,6 +4,7 @@
 #include "BookNoteDialog.h"
 
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 #include "ui/RecordCounter.h"
 #include "ui/TableModel.h"
@@ -46,10 +47,8 @@ BookListDialog::BookListDialog(const Kind& kind, dbf::Table& books, BookNoteDial
 
     m_counter = new ui::RecordCounter(this);
     m_counter->setTable(&books);
-    m_action = new QPushButton(tr(kind.actionText), this);
-    m_action->setObjectName(QStringLiteral("BitBtn1"));
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn2"));
+    m_action = ui::commandButton(tr(kind.actionText), "BitBtn1", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn2", this);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(tr(kind.counterLabel), this));

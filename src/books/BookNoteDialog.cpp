@@ -1,6 +1,7 @@
 #include "BookNoteDialog.h"
 
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -20,8 +21,7 @@ BookNoteDialog::BookNoteDialog(dbf::Table& books, QWidget* parent) : QDialog(par
     m_note = new QPlainTextEdit(this);
     m_note->setObjectName(QStringLiteral("DBMemo1"));
     m_note->setReadOnly(true);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* form = new QFormLayout;
     form->addRow(tr("Azonosító"), m_identifier);

@@ -1,6 +1,7 @@
 #include "BookOverviewDialog.h"
 
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/FieldBinder.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
@@ -85,9 +86,7 @@ BookOverviewDialog::BookOverviewDialog(dbf::Table& books, std::function<void()> 
         m_navigator->setButtonVisible(hidden, false);
     m_navigator->setTable(&books);
     m_counter = new ui::RecordCounter(this);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    finish->setAutoDefault(false);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(m_print);

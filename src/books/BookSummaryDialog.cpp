@@ -3,6 +3,7 @@
 #include "BookTotals.h"
 
 #include "ui/BusyCursor.h"
+#include "ui/CommandRow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,12 +29,8 @@ BookSummaryDialog::BookSummaryDialog(dbf::Table& books, QWidget* parent) : QDial
         grid->addWidget(value, i, 1);
         m_results << value;
     }
-    m_collect = new QPushButton(tr("Adatgyűjtés"), this);
-    m_collect->setObjectName(QStringLiteral("BitBtn1"));
-    m_collect->setAutoDefault(false);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn2"));
-    finish->setAutoDefault(false);
+    m_collect = ui::commandButton(tr("Adatgyűjtés"), "BitBtn1", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn2", this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_collect);
     bottom->addStretch();

@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/FieldBinder.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
@@ -54,13 +55,9 @@ EntryViewDialog::EntryViewDialog(data::DataModule& data, QWidget* parent)
     description->setReadOnly(true);
     m_binder->bind(description, QStringLiteral("LEIR"));
 
-    m_print = new QPushButton(tr("Nyomtatás"), this);
-    m_print->setObjectName(QStringLiteral("BitBtn2"));
-    m_print->setAutoDefault(false);
+    m_print = ui::commandButton(tr("Nyomtatás"), "BitBtn2", this);
     m_print->setEnabled(false);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    finish->setAutoDefault(false);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(tr("Naplóbejegyzések száma"), this));

@@ -3,6 +3,7 @@
 #include "EntryViewDialog.h"
 
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/GridTableModel.h"
 #include "ui/RecordCounter.h"
 
@@ -38,9 +39,7 @@ TaskListDialog::TaskListDialog(dbf::Table& diary, EntryViewDialog& entryView, QW
          false, this))
         ->attachView(m_grid);
 
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    finish->setAutoDefault(false);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
     auto* top = new QHBoxLayout;
     top->addWidget(m_heading);
     top->addWidget(m_counter);

@@ -1,6 +1,7 @@
 #include "DiscardLogDialog.h"
 
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 #include "ui/RecordCounter.h"
 #include "ui/TableModel.h"
@@ -35,9 +36,7 @@ DiscardLogDialog::DiscardLogDialog(dbf::Table& log, QWidget* parent) : QDialog(p
     m_counter = new ui::RecordCounter(this);
     m_counter->setObjectName(QStringLiteral("Label2"));
     m_counter->setTable(&log);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    finish->setAutoDefault(false);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(tr("Napló sorainak száma"), this));

@@ -27,6 +27,7 @@ ExportDialog::ExportDialog(data::DataModule& data, const ExportKind& kind, QWidg
 {
     setObjectName(QLatin1String(kind.objectName));
     setWindowTitle(QCoreApplication::translate("exports", kind.caption));
+    m_clock.start();
 
     const auto value = [](QWidget* parent, const char* name) {
         auto* label = new QLabel(parent);
@@ -130,9 +131,9 @@ void ExportDialog::chooseFile()
 
 void ExportDialog::showProgress(int64_t done, int64_t total)
 {
-    // The labels change only with the percentage (and at the end), so a large table is not slowed
-    // down by a hundred thousand repaints.
-    if (!m_step.moved(done, total)) return;
+    // The count names every record, yet the display changes at most once a short interval (and at
+    // the end), so a large table is not slowed down by a hundred thousand repaints.
+    if (!m_step.due(done, total, m_clock.elapsed())) return;
     m_done->setText(QString::number(done));
     m_percent->setText(QString::number(ui::percentDone(done, total)) + QStringLiteral(" %"));
     m_bar->setValue(int(std::min<int64_t>(done, m_bar->maximum())));

@@ -2,9 +2,10 @@
 
 #include "ExportWriter.h"
 
-#include "ui/Percent.h"
+#include "ui/CountStep.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -60,7 +61,8 @@ private:
     data::DataModule& m_data;
     const ExportKind& m_kind;
     ExportFormat m_chosenType = ExportFormat::Csv;
-    ui::PercentStep m_step;
+    ui::CountStep m_step;
+    QElapsedTimer m_clock; // runs from the dialog's making: the display step's steady clock
     QLabel* m_filterState;
     QLabel* m_exportable;
     QToolButton* m_choose;

@@ -1,5 +1,6 @@
 #include "ContactFinderDialog.h"
 
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 #include "ui/GridTableModel.h"
 
@@ -72,13 +73,9 @@ ContactFinderDialog::ContactFinderDialog(data::DataModule& data, const Kind& kin
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     model->attachView(m_grid);
 
-    m_view = new QPushButton(tr("Megtekint"), this);
-    m_view->setObjectName(QStringLiteral("BitBtn2"));
+    m_view = ui::commandButton(tr("Megtekint"), "BitBtn2", this);
     if (kind.viewHint) m_view->setToolTip(QCoreApplication::translate("masterdata", kind.viewHint));
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    for (QPushButton* b : {m_view, finish})
-        b->setAutoDefault(false);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QCoreApplication::translate("masterdata", kind.searchLabel), this));

@@ -1,4 +1,5 @@
 #include "ContactRecordEditor.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 
 #include "ContactForm.h"
@@ -33,9 +34,7 @@ ContactRecordEditor::ContactRecordEditor(dbf::Table& table, ContactForm* form, Q
     m_navigator->button(B::Cancel)->setToolTip(tr("Elvetés"));
 
     m_counter = new ui::RecordCounter(this);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    finish->setAutoDefault(false);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     m_extra = new QHBoxLayout;
     auto* counterRow = new QHBoxLayout;

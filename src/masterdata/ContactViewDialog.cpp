@@ -6,6 +6,7 @@
 #include "data/DataModule.h"
 #include "data/RuleHost.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 #include "ui/FieldBinder.h"
 #include "ui/RecordCounter.h"
@@ -84,9 +85,7 @@ ContactViewDialog::ContactViewDialog(data::DataModule& data, const Kind& kind, Q
     m_navigator->setButtonVisible(B::Delete, m_deletes);
 
     m_counter = new ui::RecordCounter(this);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    finish->setAutoDefault(false);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* layout = new QVBoxLayout(this);
     if (!m_deletes) {

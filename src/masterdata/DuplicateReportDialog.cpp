@@ -1,4 +1,5 @@
 #include "DuplicateReportDialog.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 
 #include "CodeList.h"
@@ -39,8 +40,7 @@ DuplicateReportDialog::DuplicateReportDialog(data::DataModule& data, const CodeL
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_counter = new QLabel(QStringLiteral("0"), this);
     m_counter->setObjectName(QStringLiteral("Label2"));
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(

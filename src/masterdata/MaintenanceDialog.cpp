@@ -1,4 +1,5 @@
 #include "MaintenanceDialog.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 
 #include "ui/CellCheckDelegate.h"
@@ -69,9 +70,7 @@ MaintenanceDialog::MaintenanceDialog(data::DataModule& data, const char* objectN
 
     m_counter = new ui::RecordCounter(this);
     m_counter->setTable(&m_table);
-    m_finish = new QPushButton(tr("Befejezés"), this);
-    m_finish->setObjectName(QStringLiteral("BitBtn1"));
-    m_finish->setAutoDefault(false);
+    m_finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     m_top = new QHBoxLayout;
     auto* counterRow = new QHBoxLayout;

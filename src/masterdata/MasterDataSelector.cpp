@@ -1,5 +1,6 @@
 #include "MasterDataSelector.h"
 
+#include "ui/CommandRow.h"
 #include "ui/services/Services.h"
 
 #include <QComboBox>
@@ -30,12 +31,8 @@ MasterDataSelector::MasterDataSelector(std::vector<Item> items, QWidget* parent)
         m_combo->addItem(item.label);
     if (!m_items.empty()) m_combo->setEditText(m_items.front().label);
 
-    m_run = new QPushButton(tr("Végrehajt"), this);
-    m_run->setObjectName(QStringLiteral("BitBtn1"));
-    m_run->setAutoDefault(false);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn2"));
-    finish->setAutoDefault(false);
+    m_run = ui::commandButton(tr("Végrehajt"), "BitBtn1", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn2", this);
 
     auto* form = new QFormLayout;
     form->addRow(tr("Eljárás"), m_combo);

@@ -2,6 +2,7 @@
 
 #include "FilterSwitchOff.h"
 #include "ReferenceFinder.h"
+#include "ui/CommandRow.h"
 #include "ui/GridTableModel.h"
 
 #include "data/DataModule.h"
@@ -66,9 +67,7 @@ ReferenceFinderDialog::ReferenceFinderDialog(data::DataModule& data, const Refer
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     model->attachView(m_grid);
 
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    finish->setAutoDefault(false);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_grid);

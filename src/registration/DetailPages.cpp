@@ -2,6 +2,7 @@
 
 #include "dbf/Table.h"
 #include "ui/CellCheckDelegate.h"
+#include "ui/CommandRow.h"
 #include "ui/GridTableModel.h"
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
@@ -102,10 +103,9 @@ void DetailPages::buildFiles(Kind kind, QWidget* parent)
         p.navigator->setButtonVisible(which, false);
 
     if (m_access == Access::Editable) {
-        p.choose = new QPushButton(
-            linked ? tr("Társítandó fájlok kiválasztása") : tr("Tárolandó fájlok kiválasztása"), p.page);
-        p.choose->setObjectName(linked ? QStringLiteral("BitBtn5") : QStringLiteral("BitBtn6"));
-        p.choose->setAutoDefault(false);
+        p.choose = ui::commandButton(linked ? tr("Társítandó fájlok kiválasztása")
+                                            : tr("Tárolandó fájlok kiválasztása"),
+                                     linked ? "BitBtn5" : "BitBtn6", p.page);
         connect(p.choose, &QPushButton::clicked, this, [this, kind, linked] {
             Page& page = m_pages[index(kind)];
             if (linked)

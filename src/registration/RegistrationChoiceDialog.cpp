@@ -1,6 +1,7 @@
 #include "RegistrationChoiceDialog.h"
 
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 #include "ui/RecordCounter.h"
 #include "ui/TableModel.h"
@@ -52,12 +53,8 @@ RegistrationChoiceDialog::RegistrationChoiceDialog(dbf::Table& registrations, QW
                                       {QStringLiteral("TARGYC"), tr("Tárgy - 3")}},
                                      this);
     model->attachView(m_grid);
-    m_choose = new QPushButton(tr("Előiratként kiválaszt"), this);
-    m_choose->setObjectName(QStringLiteral("BitBtn1"));
-    m_choose->setAutoDefault(false);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn2"));
-    finish->setAutoDefault(false);
+    m_choose = ui::commandButton(tr("Előiratként kiválaszt"), "BitBtn1", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn2", this);
     m_filter = new QToolButton(this);
     m_filter->setObjectName(QStringLiteral("SpeedButton1"));
     m_filter->setText(tr("Szűrés"));

@@ -286,7 +286,7 @@ void RegistrationPanel::setEditable(bool editable)
     for (const Binding& binding : m_bindings) {
         if (std::string_view(binding.field) == "HIDO") continue; // never changed after entry
         if (auto* combo = qobject_cast<ui::LookupCombo*>(binding.editor))
-            combo->setEnabled(editable);
+            combo->setReadOnly(!editable);
         else if (auto* edit = qobject_cast<QLineEdit*>(binding.editor))
             edit->setReadOnly(!editable);
     }

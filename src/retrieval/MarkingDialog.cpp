@@ -6,6 +6,7 @@
 
 #include "data/DataModule.h"
 #include "data/RuleHost.h"
+#include "ui/CommandRow.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -27,12 +28,8 @@ MarkingDialog::MarkingDialog(data::DataModule& data, const MarkingKind& kind, Re
     m_view = new StoredRegistrationView(
         data, registration::DetailPages::Access::ReadOnly,
         {L("Ikt. könyvben tárolt bejegyz.-ek sz."), L("Sztorn."), L("Slejt.-ve")}, this);
-    m_action = new QPushButton(QCoreApplication::translate("retrieval", kind.actionText), this);
-    m_action->setObjectName(QStringLiteral("BitBtn3"));
-    m_action->setAutoDefault(false);
-    m_finish = new QPushButton(tr("Befejezés"), this);
-    m_finish->setObjectName(QStringLiteral("BitBtn1"));
-    m_finish->setAutoDefault(false);
+    m_action = ui::commandButton(QCoreApplication::translate("retrieval", kind.actionText), "BitBtn3", this);
+    m_finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
     m_view->buttonRow()->addWidget(m_action);
     m_view->buttonRow()->addWidget(m_finish);
     (new QVBoxLayout(this))->addWidget(m_view);

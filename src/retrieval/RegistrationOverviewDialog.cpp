@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "data/RuleHost.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/RecordNavigator.h"
 #include "ui/services/Services.h"
 
@@ -35,9 +36,7 @@ RegistrationOverviewDialog::RegistrationOverviewDialog(data::DataModule& data,
     m_print->setText(tr("Nyomtatás"));
     m_print->setToolTip(tr("Nyomtatás"));
     m_print->setEnabled(false);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    finish->setAutoDefault(false);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
     m_view->buttonRow()->insertWidget(1, m_print);
     m_view->buttonRow()->addWidget(finish);
     (new QVBoxLayout(this))->addWidget(m_view);

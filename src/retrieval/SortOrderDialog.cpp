@@ -1,6 +1,7 @@
 #include "SortOrderDialog.h"
 
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 
 #include <QButtonGroup>
@@ -55,13 +56,9 @@ SortOrderDialog::SortOrderDialog(dbf::Table& registrations, QWidget* parent)
     current->addWidget(m_current);
     current->addStretch();
 
-    auto* apply = new QPushButton(tr("Beállít"), this);
-    apply->setObjectName(QStringLiteral("BitBtn2"));
+    auto* apply = ui::commandButton(tr("Beállít"), "BitBtn2", this);
     apply->setToolTip(tr("Kivánt rendezettség beállítása !"));
-    apply->setAutoDefault(false);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
-    finish->setAutoDefault(false);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(apply);
     buttons->addStretch();

@@ -4,6 +4,7 @@
 #include "ScannerSession.h"
 
 #include "ui/BusyCursor.h"
+#include "ui/CommandRow.h"
 #include "ui/services/Services.h"
 
 #include <QHBoxLayout>
@@ -20,9 +21,7 @@ ScannerInfoDialog::ScannerInfoDialog(QWidget* parent) : QDialog(parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("ListBox1"));
     m_list->setMinimumSize(560, 420);
-    auto* close = new QPushButton(tr("Bezár"), this);
-    close->setObjectName(QStringLiteral("BitBtn1"));
-    close->setAutoDefault(false);
+    auto* close = ui::commandButton(tr("Bezár"), "BitBtn1", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);

@@ -1,5 +1,8 @@
 #include "BarChartDialog.h"
 
+#include "ui/CommandRow.h"
+
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,8 +23,12 @@ BarChartDialog::BarChartDialog(QWidget* parent) : QDialog(parent)
     QFont bold = m_total->font();
     bold.setBold(true);
     m_total->setFont(bold);
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
+    m_key = new QWidget(this);
+    m_key->setObjectName(QStringLiteral("Key"));
+    auto* keyLayout = new QGridLayout(m_key);
+    keyLayout->setContentsMargins(0, 0, 0, 0);
+    keyLayout->setColumnStretch(2, 1);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_totalLabel);
@@ -30,6 +37,7 @@ BarChartDialog::BarChartDialog(QWidget* parent) : QDialog(parent)
     bottom->addWidget(finish);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_chart, 1);
+    layout->addWidget(m_key);
     layout->addLayout(bottom);
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -40,6 +48,24 @@ void BarChartDialog::fill(const Content& content)
     m_totalLabel->setText(content.totalLabel);
     m_total->setText(ChartView::number(content.total));
     m_chart->showBars(content.title, tr("Előfordulás"), content.bars, QColor(Qt::red));
+    fillKey(content);
+}
+
+void BarChartDialog::fillKey(const Content& content)
+{
+    auto* grid = static_cast<QGridLayout*>(m_key->layout());
+    while (QLayoutItem* item = grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (int row = 0; row < content.keys.size() && row < int(content.bars.size()); ++row) {
+        auto* bar = new QLabel(content.bars[size_t(row)].label + QLatin1Char(':'), m_key);
+        auto* range = new QLabel(content.keys[row], m_key);
+        range->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(bar, row, 0);
+        grid->addWidget(range, row, 1);
+    }
+    m_key->setVisible(!content.keys.isEmpty());
 }
 
 void BarChartDialog::showChart(const Content& content)

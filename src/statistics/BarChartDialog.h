@@ -3,6 +3,7 @@
 #include "ChartView.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
         QString totalLabel;
         int64_t total = 0;
         std::vector<ChartView::Item> bars; // label and value, in the order drawn
+        // What each bar counts (its range), in the bars' order: listed under the chart by the
+        // bar's label, since the label itself only numbers the bar.
+        QStringList keys;
     };
 
     explicit BarChartDialog(QWidget* parent = nullptr);
@@ -34,11 +38,16 @@ public:
     QLabel* totalLabel() const { return m_totalLabel; }
     QLabel* total() const { return m_total; }
     ChartView* chart() const { return m_chart; }
+    // The list of the bars' labels with what each counts.
+    QWidget* key() const { return m_key; }
 
 private:
+    void fillKey(const Content& content);
+
     QLabel* m_totalLabel;
     QLabel* m_total;
     ChartView* m_chart;
+    QWidget* m_key;
 };
 
 } // namespace statistics

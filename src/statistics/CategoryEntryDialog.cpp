@@ -7,6 +7,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/DateEdit.h"
 #include "ui/EngineError.h"
 #include "ui/EnterMovesFocus.h"
@@ -63,10 +64,8 @@ CategoryEntryDialog::CategoryEntryDialog(data::DataModule& data, const CategoryD
         rows->addWidget(new QLabel(QStringLiteral("-"), this), row, 2);
         rows->addWidget(m_upper[size_t(row)], row, 3);
     }
-    auto* make = new QPushButton(tr("Elkészít"), this);
-    make->setObjectName(QStringLiteral("BitBtn2"));
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
+    auto* make = ui::commandButton(tr("Elkészít"), "BitBtn2", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -3,6 +3,7 @@
 #include "ui/DateText.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace statistics {
 
@@ -17,6 +18,20 @@ QString tr(const char* text)
 bool isGiven(CategoryKind kind, const QString& bound)
 {
     return bound.trimmed().size() > (kind == CategoryKind::Date ? 4 : 0);
+}
+
+// A lower date bound may stop after the year or the month ("2008.  .", "2008.05."): as a text it
+// sorts before every date of that year or month, so the range starts there. An upper bound must be
+// whole, since "2008.  ." would sort before the year's dates and leave all of them out.
+bool isValidLowerDate(const QString& bound)
+{
+    if (ui::IsValidDateText(bound)) return true;
+    static const QRegularExpression partial(QStringLiteral("^(\\d{4})\\.(  |\\d{2})\\.$"));
+    const QRegularExpressionMatch match = partial.match(bound);
+    if (!match.hasMatch()) return false;
+    if (match.captured(2) == QLatin1String("  ")) return true;
+    const int month = match.captured(2).toInt();
+    return month >= 1 && month <= 12;
 }
 
 CategoryRanges::Outcome refused(const QString& message)
@@ -49,9 +64,8 @@ CategoryRanges::Outcome CategoryRanges::check(CategoryKind kind, const std::vect
         const QString lower = row.lower.trimmed();
         const QString upper = row.upper.trimmed();
         if (dates) {
-            for (const QString& bound : {lower, upper})
-                if (!ui::IsValidDateText(bound))
-                    return refused(tr("Hibás dátum formátum (helyes formátum: ÉÉÉÉ.HH.NN) !!!"));
+            if (!isValidLowerDate(lower) || !ui::IsValidDateText(upper))
+                return refused(tr("Hibás dátum formátum (helyes formátum: ÉÉÉÉ.HH.NN) !!!"));
             // Date texts order as the dates they name.
             if (lower > upper)
                 return refused(tr("A dátum kategória alsó értéke nem lehet nagyobb mint a felső érték !!!"));

@@ -6,6 +6,7 @@
 #include "ShareOfWholeDialog.h"
 
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 #include "ui/GridTableModel.h"
 #include "ui/services/Services.h"
@@ -43,10 +44,8 @@ CategoryResultDialog::CategoryResultDialog(dbf::Table& scratch, const CategoryDi
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_sum = new QLabel(QStringLiteral("0"), this);
     m_sum->setObjectName(QStringLiteral("Label2"));
-    auto* diagram = new QPushButton(tr("Diagram"), this);
-    diagram->setObjectName(QStringLiteral("BitBtn2"));
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
+    auto* diagram = ui::commandButton(tr("Diagram"), "BitBtn2", this);
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(text(member.countLabel), this));
@@ -132,10 +131,12 @@ void CategoryResultDialog::showChart()
     content.totalLabel = text(m_member.chartTotalLabel);
     content.total = m_total;
     const int tar = m_scratch.fieldIndex("TAR");
+    const int szov = m_scratch.fieldIndex("SZOV");
     for (int64_t row = 0, n = m_scratch.recordCount(); row < n; ++row) {
-        const int64_t value =
-            QString::fromStdString(m_scratch.textAt(m_scratch.recordAt(row), tar)).trimmed().toLongLong();
+        const dbf::RecNo record = m_scratch.recordAt(row);
+        const int64_t value = QString::fromStdString(m_scratch.textAt(record, tar)).trimmed().toLongLong();
         content.bars.push_back({QString::number(row + 1) + text(m_member.barLabel), value, {}});
+        content.keys << QString::fromStdString(m_scratch.textAt(record, szov)).trimmed();
     }
     m_chart.showChart(content);
 }

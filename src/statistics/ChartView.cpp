@@ -6,7 +6,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QLegendMarker>
-#include <QLocale>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QVBoxLayout>
@@ -15,11 +14,6 @@
 namespace statistics {
 
 namespace {
-
-QLocale hungarian()
-{
-    return QLocale(QLocale::Hungarian, QLocale::Hungary);
-}
 
 // A fresh chart in the program's look; the view takes it over and drops the previous one.
 QChart* newChart(const QString& title)
@@ -30,9 +24,9 @@ QChart* newChart(const QString& title)
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.15);
     chart->setTitleFont(titleFont);
-    // Values on bars and axes are written with the Hungarian digit grouping.
-    chart->setLocale(hungarian());
-    chart->setLocalizeNumbers(true);
+    // Values on bars and axes are written as the grids and sums beside them write them: digits
+    // without grouping.
+    chart->setLocalizeNumbers(false);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -62,18 +56,16 @@ void ChartView::clear()
 
 QString ChartView::number(int64_t value)
 {
-    return hungarian().toString(qlonglong(value));
+    return QString::number(value);
 }
 
 void ChartView::showPie(const QString& title, const std::vector<Item>& slices)
 {
     QChart* chart = newChart(title);
     auto* series = new QPieSeries;
-    const QLocale locale = hungarian();
     for (const Item& item : slices) {
         // The slice carries its value as its mark; the legend (below) tells what it stands for.
-        QPieSlice* slice =
-            series->append(locale.toString(qlonglong(item.value)) + QLatin1Char('%'), double(item.value));
+        QPieSlice* slice = series->append(number(item.value) + QLatin1Char('%'), double(item.value));
         slice->setColor(item.color);
         slice->setBorderColor(Qt::white);
         slice->setLabelVisible(item.value > 0);
@@ -118,6 +110,14 @@ void ChartView::showBars(const QString& title, const QString& seriesName, const 
 
     auto* categoryAxis = new QBarCategoryAxis;
     categoryAxis->append(categories);
+    // The chart would shorten a label that its bar's room cannot hold ("1. dátu…"): the view grows
+    // so every bar's room holds the longest label, beside the value axis and the chart's margins.
+    const QFontMetrics metrics(categoryAxis->labelsFont());
+    int longest = 0;
+    for (const QString& category : std::as_const(categories))
+        longest = std::max(longest, metrics.horizontalAdvance(category));
+    const int axisAndMargins = metrics.horizontalAdvance(number(highest * 10)) + 120;
+    setMinimumWidth(std::max(minimumWidth(), int(bars.size()) * (longest + 24) + axisAndMargins));
     chart->addAxis(categoryAxis, Qt::AlignBottom);
     series->attachAxis(categoryAxis);
     auto* valueAxis = new QValueAxis;

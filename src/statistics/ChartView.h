@@ -12,7 +12,8 @@ QT_FORWARD_DECLARE_CLASS(QChartView)
 namespace statistics {
 
 // A chart of the statistics dialogs: a pie of shares or a bar per category, each part with its value
-// written on it and named in the legend, numbers written the Hungarian way ("12 345", "38%"). The
+// written on it and named in the legend, numbers written as the grids beside it write them ("12345",
+// "38%"). The
 // charting library stays behind this widget so only its source file needs the library's headers.
 class ChartView : public QWidget
 {
@@ -37,7 +38,8 @@ public:
                   const QColor& color);
     void clear();
 
-    // A whole number as the charts write it: Hungarian digit grouping ("12 345").
+    // A whole number as the charts and the sums beside them write it: digits without grouping, as in
+    // the grids ("12345").
     static QString number(int64_t value);
 
     QChartView* view() const { return m_view; }

@@ -6,6 +6,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/EngineError.h"
 #include "ui/GridTableModel.h"
 #include "ui/services/Services.h"
@@ -44,8 +45,7 @@ DistributionDialog::DistributionDialog(data::DataModule& data, const Distributio
     m_grid->setToolTip(tr("Dupla click: %1 az egészhez viszonyítva").arg(text(distribution.valueTitle)));
     m_counter = new QLabel(QStringLiteral("0"), this);
     m_counter->setObjectName(QStringLiteral("Label2"));
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(text(distribution.countLabel), this));

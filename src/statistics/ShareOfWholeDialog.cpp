@@ -2,6 +2,7 @@
 
 #include "ChartView.h"
 #include "ShareOfWhole.h"
+#include "ui/CommandRow.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -41,8 +42,7 @@ ShareOfWholeDialog::ShareOfWholeDialog(QWidget* parent) : QDialog(parent)
     m_total = valueField(this, "Label8");
     m_chart = new ChartView(this);
     m_chart->setObjectName(QStringLiteral("Chart1"));
-    auto* finish = new QPushButton(tr("Befejezés"), this);
-    finish->setObjectName(QStringLiteral("BitBtn1"));
+    auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
 
     auto* form = new QFormLayout;
     form->addRow(m_valueLabel, m_value);

@@ -3,6 +3,7 @@
 #include "SystemInfo.h"
 
 #include "ui/BusyCursor.h"
+#include "ui/CommandRow.h"
 #include "ui/services/Services.h"
 
 #include <QFormLayout>
@@ -71,14 +72,10 @@ AboutDialog::AboutDialog(const QString& dataFolder, QWidget* parent)
         form->addRow(caption, value);
     }
 
-    m_tool = new QPushButton(tr("MS Infó"), this);
-    m_tool->setObjectName(QStringLiteral("BitBtn2"));
+    m_tool = ui::commandButton(tr("MS Infó"), "BitBtn2", this);
     m_tool->setToolTip(tr("Rendszerinformáció megjelenítése !"));
     m_tool->setStatusTip(m_tool->toolTip());
-    m_finish = new QPushButton(tr("Befejezés"), this);
-    m_finish->setObjectName(QStringLiteral("BitBtn1"));
-    for (QPushButton* button : {m_tool, m_finish})
-        button->setAutoDefault(false);
+    m_finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_tool);
     buttons->addStretch();

@@ -3,6 +3,7 @@
 #include "data/Config.h"
 #include "data/DataModule.h"
 #include "ui/BusyCursor.h"
+#include "ui/CommandRow.h"
 #include "ui/services/Services.h"
 
 #include <QComboBox>
@@ -51,9 +52,7 @@ DataFileInfoDialog::DataFileInfoDialog(data::DataModule& data, Printer print, QW
     m_list->setObjectName(QStringLiteral("ComboBox1"));
     for (const DataFileInfo::Entry& entry : DataFileInfo::entries())
         m_list->addItem(QCoreApplication::translate("sys", entry.caption));
-    m_choose = new QPushButton(tr("Választ"), tablePage);
-    m_choose->setObjectName(QStringLiteral("BitBtn3"));
-    m_choose->setAutoDefault(false);
+    m_choose = ui::commandButton(tr("Választ"), "BitBtn3", tablePage);
     m_heading = new QLabel(tr("Nincs választott adatállomány !"), tablePage);
     m_heading->setObjectName(QStringLiteral("Label1"));
     QFont bold = m_heading->font();
@@ -108,12 +107,8 @@ DataFileInfoDialog::DataFileInfoDialog(data::DataModule& data, Printer print, QW
     totalsLayout->addStretch();
     m_pages->addTab(totalsPage, tr("Összesítő"));
 
-    m_print = new QPushButton(tr("Nyomtatás"), this);
-    m_print->setObjectName(QStringLiteral("BitBtn1"));
-    m_finish = new QPushButton(tr("Befejezés"), this);
-    m_finish->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton* button : {m_print, m_finish})
-        button->setAutoDefault(false);
+    m_print = ui::commandButton(tr("Nyomtatás"), "BitBtn1", this);
+    m_finish = ui::commandButton(tr("Befejezés"), "BitBtn2", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_print);
@@ -242,8 +237,11 @@ DataFileInfoDialog::Values DataFileInfoDialog::values() const
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
         out.insert(it.key(), it.value()->text());
     out.insert(QStringLiteral("NAME"), m_heading->text());
-    out.insert(QStringLiteral("SUBTITLE"),
-               QLatin1Char('/') + QDir::toNativeSeparators(m_programDir) + QLatin1Char('/'));
+    // The subtitle names the program directory as a folder: its path with one closing separator
+    // (the path already starts with the root's, so nothing is put before it).
+    QString folder = QDir::cleanPath(m_programDir);
+    if (!folder.endsWith(u'/')) folder += u'/';
+    out.insert(QStringLiteral("SUBTITLE"), QDir::toNativeSeparators(folder));
     // The totals were taken without the book's tables: the printout says so under its heading.
     if (!m_groups.isEmpty() && m_groups.first()->title() != tr("Adatállományok"))
         out.insert(QStringLiteral("TNOTE"),

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -57,6 +58,22 @@ int typicalWidth(const QTableView* grid, int column)
     const QFontMetrics metrics = grid->fontMetrics();
     if (n <= TypicalCharsLimit) return metrics.horizontalAdvance(QString(n, QLatin1Char('0'))) + margin;
     return metrics.averageCharWidth() * TypicalCharsLimit + margin;
+}
+
+// Accented capitals (Á, Ő, Ű) reach above the font's ascent in the usual fonts, so a label exactly one
+// line high (a row of labels alone in a form) would cut their marks ("Összes" read as "Osszes").
+// Each one-line label gets that room above its line, and as much below, as the line is centred.
+void giveAccentsRoom(QDialog* dialog)
+{
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->wordWrap()) continue;
+        const QFontMetrics metrics = label->fontMetrics();
+        const QRect ink = metrics.tightBoundingRect(QStringLiteral("ÁŐŰgy()"));
+        const int above = std::max(0, -ink.top() - metrics.ascent());
+        const int below = std::max(0, ink.bottom() + 1 - metrics.descent());
+        const int needed = metrics.height() + 2 * std::max(above, below) + 2 * label->margin();
+        if (label->minimumHeight() < needed) label->setMinimumHeight(needed);
+    }
 }
 
 void relayout(QWidget* window)
@@ -196,6 +213,7 @@ void DialogLook::fit(QDialog* dialog)
         memo->setTabChangesFocus(true);
     for (QTextEdit* memo : dialog->findChildren<QTextEdit*>())
         memo->setTabChangesFocus(true);
+    giveAccentsRoom(dialog);
 
     const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() - QSize(FrameAllowance, FrameAllowance)

@@ -3,6 +3,7 @@
 #include "dbf/Table.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 namespace ui {
 
@@ -55,8 +56,25 @@ void LookupCombo::setOffersEmptyChoice(bool on)
     refresh();
 }
 
+void LookupCombo::showPopup()
+{
+    if (!m_readOnly) QComboBox::showPopup();
+}
+
+void LookupCombo::wheelEvent(QWheelEvent* event)
+{
+    if (m_readOnly)
+        event->ignore();
+    else
+        QComboBox::wheelEvent(event);
+}
+
 void LookupCombo::keyPressEvent(QKeyEvent* event)
 {
+    if (m_readOnly) {
+        event->ignore();
+        return;
+    }
     if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
         if (currentIndex() >= 0) {
             clearChoice();

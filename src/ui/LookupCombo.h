@@ -32,8 +32,16 @@ public:
     // (storing an empty text). Delete and Backspace take the choice back in every list.
     void setOffersEmptyChoice(bool on);
 
+    // A read-only list shows its value as a read-only text field does (not greyed out as a disabled
+    // control) and keeps its place in the tab order, but no key, click or wheel changes the choice.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    void showPopup() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void dropStrayValue();
@@ -42,6 +50,7 @@ private:
     QString m_field;
     int m_strayIndex = -1; // the shown value the list lacks, appended after the list's values
     bool m_emptyChoice = false;
+    bool m_readOnly = false;
 };
 
 } // namespace ui

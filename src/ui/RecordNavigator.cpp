@@ -20,13 +20,14 @@ struct ButtonLook
 
 // In button order.
 constexpr std::array<ButtonLook, RecordNavigator::ButtonCount> Looks{{
-    {"First", QStyle::SP_MediaSkipBackward, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Első")},
-    {"Prior", QStyle::SP_MediaSeekBackward, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Előző")},
-    {"Next", QStyle::SP_MediaSeekForward, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Következő")},
-    {"Last", QStyle::SP_MediaSkipForward, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Utolsó")},
+    {"First", QStyle::SP_MediaSkipBackward, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Első rekord")},
+    {"Prior", QStyle::SP_MediaSeekBackward, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Előző rekord")},
+    {"Next", QStyle::SP_MediaSeekForward, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Következő rekord")},
+    {"Last", QStyle::SP_MediaSkipForward, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Utolsó rekord")},
     {"Insert", QStyle::SP_FileDialogNewFolder, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Új rekord")},
-    {"Delete", QStyle::SP_TrashIcon, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Törlés")},
-    {"Edit", QStyle::SP_FileDialogDetailedView, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Módosítás")},
+    {"Delete", QStyle::SP_TrashIcon, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Rekord törlése")},
+    {"Edit", QStyle::SP_FileDialogDetailedView,
+     QT_TRANSLATE_NOOP("ui::RecordNavigator", "Rekord szerkesztése")},
     {"Post", QStyle::SP_DialogApplyButton, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Tárolás")},
     {"Cancel", QStyle::SP_DialogCancelButton, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Elvetés")},
     {"Refresh", QStyle::SP_BrowserReload, QT_TRANSLATE_NOOP("ui::RecordNavigator", "Frissítés")},

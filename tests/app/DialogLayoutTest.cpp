@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -27,8 +28,29 @@ QString plain(QString text)
     return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
 }
 
-// What of a shown window is narrower than its text, judged by the font's metrics against the
-// widgets' widths: labels, buttons, grid headings, and the caption.
+// The rows of pixels a line of text takes, relative to its baseline, with the accented capitals a
+// Hungarian text may bring (the marks of Á, Ő, Ű stand above the letters' own height) and the
+// text's own descenders.
+QRect inkOf(const QFontMetrics& metrics, const QString& text)
+{
+    return metrics.tightBoundingRect(text + QStringLiteral("ÁŐŰ"));
+}
+
+// Whether a line of text set in a box of the given height, as a style draws it (one line high,
+// placed by the vertical alignment), loses pixels at the top or the bottom of the box.
+bool cutVertically(const QFontMetrics& metrics, const QString& text, const QRect& box, int boxHeight,
+                   Qt::Alignment alignment)
+{
+    int lineTop = box.top() + (box.height() - metrics.height()) / 2;
+    if (alignment & Qt::AlignTop) lineTop = box.top();
+    if (alignment & Qt::AlignBottom) lineTop = box.bottom() + 1 - metrics.height();
+    const int baseline = lineTop + metrics.ascent();
+    const QRect ink = inkOf(metrics, text);
+    return baseline + ink.top() < 0 || baseline + ink.bottom() >= boxHeight;
+}
+
+// What of a shown window is narrower or lower than its text, judged by the font's metrics against
+// the widgets' sizes: labels, buttons, grid headings, and the caption.
 class CutTexts
 {
 public:
@@ -72,6 +94,11 @@ private:
             const QString text = plain(label->text());
             if (label->contentsRect().width() < label->fontMetrics().horizontalAdvance(text))
                 cut(where, QStringLiteral("label"), text);
+            const int margin = label->margin();
+            if (cutVertically(label->fontMetrics(), text,
+                              label->contentsRect().adjusted(margin, margin, -margin, -margin),
+                              label->height(), label->alignment()))
+                cut(where, QStringLiteral("label too low"), text);
         }
         for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
             const QString text = plain(button->text());
@@ -85,6 +112,8 @@ private:
             if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
                 needed += button->style()->pixelMetric(QStyle::PM_IndicatorWidth);
             if (button->width() < needed) cut(where, QStringLiteral("button"), text);
+            if (button->height() < inkOf(button->fontMetrics(), text).height())
+                cut(where, QStringLiteral("button too low"), text);
         }
         const int screenWidth = m_window->screen()->availableGeometry().width();
         for (QTableView* grid : root->findChildren<QTableView*>()) {
@@ -98,6 +127,8 @@ private:
                 const QString text = grid->model()->headerData(column, Qt::Horizontal).toString();
                 if (header->sectionSize(column) < metrics.horizontalAdvance(text))
                     cut(where, QStringLiteral("heading"), text);
+                if (header->isVisible() && header->height() < inkOf(metrics, text).height())
+                    cut(where, QStringLiteral("heading too low"), text);
                 if (roomLeft && header->sectionViewportPosition(column) + header->sectionSize(column) >
                                     grid->viewport()->width())
                     cut(where, QStringLiteral("column out of view"), text);
@@ -123,6 +154,25 @@ protected:
         ui::setServices(&m_services);
     }
     void TearDown() override { ui::setServices(nullptr); }
+
+    // The program started with a book chosen.
+    void start(app::Startup& startup)
+    {
+        QSignalSpy ready(&startup, &app::Startup::ready);
+        ASSERT_TRUE(startup.start());
+        ASSERT_TRUE(ready.wait(10000));
+        chooseBook(startup);
+    }
+
+    // Every dialog the main window holds, message boxes and file choosers aside.
+    static QList<QDialog*> registeredDialogs(app::Startup& startup)
+    {
+        QList<QDialog*> dialogs;
+        for (QDialog* dialog : startup.mainWindow().findChildren<QDialog*>())
+            if (dialog->isWindow() && !dialog->inherits("QMessageBox") && !dialog->inherits("QFileDialog"))
+                dialogs << dialog;
+        return dialogs;
+    }
 
     // A book with a few registrations is chosen, so the book's dialogs open with rows to show.
     void chooseBook(app::Startup& startup)
@@ -153,16 +203,11 @@ protected:
 TEST_F(DialogLayoutTest, EveryRegisteredDialogShowsItsTextsWholeAtItsOpeningSize)
 {
     app::Startup startup(m_dir.path());
-    QSignalSpy ready(&startup, &app::Startup::ready);
-    ASSERT_TRUE(startup.start());
-    ASSERT_TRUE(ready.wait(10000));
-    chooseBook(startup);
+    ASSERT_NO_FATAL_FAILURE(start(startup));
 
     QStringList cut;
     int opened = 0;
-    for (QDialog* dialog : startup.mainWindow().findChildren<QDialog*>()) {
-        if (!dialog->isWindow() || dialog->inherits("QMessageBox") || dialog->inherits("QFileDialog"))
-            continue;
+    for (QDialog* dialog : registeredDialogs(startup)) {
         SCOPED_TRACE(dialog->objectName().toStdString());
         dialog->show();
         QApplication::processEvents();
@@ -175,6 +220,24 @@ TEST_F(DialogLayoutTest, EveryRegisteredDialogShowsItsTextsWholeAtItsOpeningSize
     }
     EXPECT_GT(opened, 20);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+}
+
+// Enter in a field moves on to the next control only while no push button of the dialog takes the
+// key first, so none may be a default or an auto-default button.
+TEST_F(DialogLayoutTest, NoButtonOfARegisteredDialogTakesEnter)
+{
+    app::Startup startup(m_dir.path());
+    ASSERT_NO_FATAL_FAILURE(start(startup));
+
+    QStringList taking;
+    const QList<QDialog*> dialogs = registeredDialogs(startup);
+    for (QDialog* dialog : dialogs)
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->window() == dialog && (button->autoDefault() || button->isDefault()))
+                taking << dialog->objectName() + QLatin1Char(' ') + button->objectName() +
+                              QStringLiteral(" \"") + plain(button->text()) + QLatin1Char('"');
+    EXPECT_GT(dialogs.size(), 20);
+    EXPECT_TRUE(taking.isEmpty()) << taking.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(ModificationTest, MarkedRegistrationsAreReadOnlyAndActiveOnesEditable)
     const auto editable = [this] {
         const bool title = !line("CIM")->isReadOnly();
         const bool arrival = !line("ERKDAT")->isReadOnly();
-        const bool list = panel().editor("TIP")->isEnabled();
+        const bool list = !static_cast<ui::LookupCombo*>(panel().editor("TIP"))->isReadOnly();
         const bool memo = !static_cast<QPlainTextEdit*>(panel().editor("LEIR"))->isReadOnly();
         const bool files = dialog().view().details().chooseButton(Kind::LinkedFiles)->isEnabled() &&
                            dialog().view().details().chooseButton(Kind::StoredFiles)->isEnabled();

@@ -12,6 +12,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -75,6 +76,7 @@ protected:
         QString chartCaption;
         QString chartTotal;
         QStringList bars; // "label value"
+        QStringList key;  // "bar label: range" under the chart
         QString barColor;
     };
 
@@ -106,6 +108,12 @@ protected:
                 for (int i = 0; i < set->count(); ++i)
                     shown.bars << axis->at(i) + " " + QString::number(set->at(i));
                 shown.barColor = set->color().name();
+                const auto* key = static_cast<QGridLayout*>(bars->key()->layout());
+                for (int row = 0; row < key->rowCount(); ++row)
+                    if (key->itemAtPosition(row, 0))
+                        shown.key << static_cast<QLabel*>(key->itemAtPosition(row, 0)->widget())->text() +
+                                         " " +
+                                         static_cast<QLabel*>(key->itemAtPosition(row, 1)->widget())->text();
                 EXPECT_TRUE(series->isLabelsVisible());
             });
             result->showChart();
@@ -135,7 +143,22 @@ TEST_F(CategoryTest, DateRangesCountOverlapsInBothAndListInTextOrder)
     EXPECT_EQ(shown.chartTotal, QStringLiteral("Dátumkategóriák szerinti összes iktatás 6"));
     EXPECT_EQ(shown.bars,
               QStringList({"1. dátum kat. 2", "2. dátum kat. 3", "3. dátum kat. 1", "4. dátum kat. 0"}));
+    EXPECT_EQ(
+        shown.key,
+        QStringList({"1. dátum kat.: 2008.01.01 - 2008.06.30", "2. dátum kat.: 2008.04.01 - 2008.12.31",
+                     "3. dátum kat.: 2009.01.01 - 2009.12.31", "4. dátum kat.: 2010.01.01 - 2010.12.31"}));
     EXPECT_EQ(shown.barColor, QColor(Qt::red).name());
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
+}
+
+TEST_F(CategoryTest, ALowerBoundOfAYearOrMonthAloneStartsBeforeItsFirstDay)
+{
+    int main = 0;
+    for (const char* date : {"2007.12.31", "2008.01.01", "2008.05.01", "2008.07.01"})
+        addRegistration(++main, {{"ERKDAT", date}});
+    auto& entry = typeRanges(member("TForm130"), {{{"2008", "2008.06.30"}, {"2008.05", "2008.12.31"}}});
+    const Shown shown = compute(entry);
+    EXPECT_EQ(shown.grid, QStringList({"2008.  . - 2008.06.30 2", "2008.05. - 2008.12.31 2"}));
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
 }
 
@@ -189,8 +212,10 @@ TEST_F(CategoryTest, WrongRangesAreRefusedBeforeAnythingIsCounted)
         {"TForm140",
          {{{"900", "10000"}, {"20000", "10000"}}},
          "A kategória alsó értéke nem lehet nagyobb mint a felső érték !!!"},
-        // A half-typed or impossible date would count as a text, not as the date meant.
-        {"TForm134", {{{"2008", "2008.12.31"}}}, "Hibás dátum formátum (helyes formátum: ÉÉÉÉ.HH.NN) !!!"},
+        // A half-typed upper bound or an impossible date would count as a text, not as the date
+        // meant: "2008" as an upper bound would leave the whole year out.
+        {"TForm134", {{{"2008.01.01", "2008"}}}, "Hibás dátum formátum (helyes formátum: ÉÉÉÉ.HH.NN) !!!"},
+        {"TForm134", {{{"2008.13", "2008.12.31"}}}, "Hibás dátum formátum (helyes formátum: ÉÉÉÉ.HH.NN) !!!"},
         {"TForm138",
          {{{"2009.02.29", "2009.12.31"}}},
          "Hibás dátum formátum (helyes formátum: ÉÉÉÉ.HH.NN) !!!"},

@@ -1,6 +1,7 @@
 #include "StatisticsFixture.h"
 
 #include "books/BookService.h"
+#include "statistics/BarChartDialog.h"
 #include "statistics/ChartView.h"
 #include "statistics/Distribution.h"
 #include "statistics/DistributionDialog.h"
@@ -9,6 +10,8 @@
 
 #include <QApplication>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -274,16 +277,32 @@ TEST_F(ShareTest, NoValueAtAllRefusesTheShare)
 
 namespace {
 
-TEST(ShareOfWholeDialogTest, LargeCountsAreWrittenTheHungarianWay)
+// Counts are written as the grids and the sums write them, without digit grouping: in the labels,
+// on the bars and on the value axis.
+TEST(ShareOfWholeDialogTest, LargeCountsAreWrittenAsTheGridsWriteThem)
 {
     statistics::ShareOfWholeDialog dialog;
     dialog.fill({QStringLiteral("Típus:"), QStringLiteral("Levél"), 37512,
                  QStringLiteral("Összes típus (egész):"), 100000, QStringLiteral("Típus szerinti megoszlás"),
                  QStringLiteral("Típus")});
-    const QString nbsp(QChar(0x00A0));
-    EXPECT_EQ(dialog.count()->text(), QStringLiteral("37") + nbsp + QStringLiteral("512"));
-    EXPECT_EQ(dialog.total()->text(), QStringLiteral("100") + nbsp + QStringLiteral("000"));
+    EXPECT_EQ(dialog.count()->text(), QStringLiteral("37512"));
+    EXPECT_EQ(dialog.total()->text(), QStringLiteral("100000"));
     EXPECT_EQ(dialog.percent()->text(), QStringLiteral("38"));
+
+    statistics::BarChartDialog bars;
+    bars.fill({QStringLiteral("Diagram:"),
+               QStringLiteral("Megoszlás"),
+               QStringLiteral("Összes:"),
+               48046,
+               {{QStringLiteral("1. dátum kat."), 14876, {}}, {QStringLiteral("2. dátum kat."), 33170, {}}}});
+    EXPECT_EQ(bars.total()->text(), QStringLiteral("48046"));
+    bars.show();
+    QApplication::processEvents();
+    QStringList written;
+    for (QGraphicsItem* item : bars.chart()->view()->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item)) written << text->toPlainText();
+    EXPECT_TRUE(written.contains(QStringLiteral("33170"))) << written.join(u'|').toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("40000"))) << written.join(u'|').toStdString();
 }
 
 } // namespace

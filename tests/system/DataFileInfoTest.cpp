@@ -95,6 +95,7 @@ TEST_F(DataFileInfoTest, OneTableShowsItsFilesAndCountsWhateverFilterIsOn)
     m_dialog->printButton()->click();
     ASSERT_EQ(m_printed.size(), 1u);
     EXPECT_EQ(m_printed[0].value("NAME"), "Címtár adatok");
+    EXPECT_EQ(m_printed[0].value("SUBTITLE"), QDir::cleanPath(m_dir.path()) + "/");
     EXPECT_EQ(m_printed[0].value("AVAILABLE"), "8");
     EXPECT_EQ(m_printed[0].value("TDATFILES"), "*.dbf");
     EXPECT_FALSE(m_printed[0].value("TNOTE").isEmpty());

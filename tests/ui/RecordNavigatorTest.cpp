@@ -23,6 +23,16 @@ std::string enabled(const ui::RecordNavigator& nav)
     return result;
 }
 
+TEST(RecordNavigator, HintsNameEveryButtonInOrder)
+{
+    const ui::RecordNavigator nav;
+    const QStringList hints{"Első rekord", "Előző rekord",   "Következő rekord",    "Utolsó rekord",
+                            "Új rekord",   "Rekord törlése", "Rekord szerkesztése", "Tárolás",
+                            "Elvetés",     "Frissítés"};
+    for (int i = 0; i < ui::RecordNavigator::ButtonCount; ++i)
+        EXPECT_EQ(nav.button(static_cast<Button>(i))->toolTip(), hints[i]) << i;
+}
+
 TEST(RecordNavigator, ButtonsFollowTheTableState)
 {
     FruitTable fruits;

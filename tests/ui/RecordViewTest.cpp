@@ -5,12 +5,14 @@
 #include "ui/RecordCounter.h"
 #include "ui/services/ScriptedServices.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,31 @@ TEST(LookupCombo, ListsValuesInTagOrderAndKeepsStrayValuesVisible)
               QStringLiteral("déli")); // the choice survives a refresh
     combo.clearChoice();
     EXPECT_TRUE(combo.currentValue().isEmpty());
+}
+
+// A read-only list looks like a read-only text field (enabled, not greyed) yet keeps its value.
+TEST(LookupCombo, AReadOnlyListKeepsItsChoiceAgainstKeysClicksAndTheWheel)
+{
+    FruitTable kinds(nullptr, {"bogyós", "déli", "héjas"});
+    ui::LookupCombo combo;
+    combo.setSource(&*kinds, QStringLiteral("NEV"));
+    combo.setCurrentValue(QStringLiteral("déli"));
+    combo.setReadOnly(true);
+    combo.show();
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QTest::keyClick(&combo, Qt::Key_Delete);
+    QTest::keyClick(&combo, Qt::Key_H);
+    QWheelEvent wheel(QPointF(5, 5), combo.mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&combo, &wheel);
+    QTest::mouseClick(&combo, Qt::LeftButton);
+    EXPECT_FALSE(combo.view()->isVisible());
+    EXPECT_TRUE(combo.isEnabled());
+    EXPECT_EQ(combo.currentValue(), QStringLiteral("déli"));
+
+    combo.setReadOnly(false);
+    QTest::keyClick(&combo, Qt::Key_Down);
+    EXPECT_EQ(combo.currentValue(), QStringLiteral("héjas"));
 }
 
 TEST(RecordCounter, ShowsVisibleRecordsAsOfTheLastRefresh)
