@@ -1,4 +1,5 @@
 #include "ContactFinderDialog.h"
+#include "FilterSwitchOff.h"
 
 #include "ui/GridTableModel.h"
 
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -97,14 +99,28 @@ ContactFinderDialog::ContactFinderDialog(data::DataModule& data, const Kind& kin
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+ContactFinderDialog::~ContactFinderDialog() = default;
+
 void ContactFinderDialog::showEvent(QShowEvent* event)
 {
-    m_table.setFiltered(false);
+    if (!m_kind.restoresFilter)
+        dbf::ignoreResult(m_table.setFiltered(false),
+                          "refused only while a record being edited cannot be stored; the finder then "
+                          "searches what the filter shows");
+    else if (!m_unfiltered)
+        m_unfiltered = std::make_unique<FilterSwitchOff>(m_table);
     {
         const QSignalBlocker quiet(m_search);
         m_search->clear();
     }
     QDialog::showEvent(event);
+}
+
+void ContactFinderDialog::hideEvent(QHideEvent* event)
+{
+    // A minimised finder is still open.
+    if (!event->spontaneous()) m_unfiltered.reset();
+    QDialog::hideEvent(event);
 }
 
 void ContactFinderDialog::find(const QString& typed)
