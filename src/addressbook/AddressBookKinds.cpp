@@ -87,7 +87,8 @@ masterdata::ContactFinderDialog::Kind finderKind()
             nullptr,
             T("Név:"),
             40,
-            T("Címtár keresés:")};
+            T("Címtár keresés:"),
+            true};
 }
 
 masterdata::ContactDeleteAll::Kind deleteAllKind()

@@ -1,5 +1,7 @@
 #include "BookOverviewDialog.h"
 
+#include "data/DataModule.h"
+#include "data/RuleHost.h"
 #include "dbf/Table.h"
 #include "ui/CommandRow.h"
 #include "ui/FieldBinder.h"
@@ -38,10 +40,11 @@ const ShownField shownFields[] = {
 
 } // namespace
 
-BookOverviewDialog::BookOverviewDialog(dbf::Table& books, std::function<void()> printCard,
+BookOverviewDialog::BookOverviewDialog(data::DataModule& data, std::function<void()> printCard,
                                        std::function<void()> openFilter, QWidget* parent)
-    : QDialog(parent), m_books(books)
+    : QDialog(parent), m_data(data), m_books(data.table("tbl_Iktkonyv"))
 {
+    dbf::Table& books = m_books;
     setObjectName(QStringLiteral("TForm55"));
     setWindowTitle(tr("Iktató könyv adatok áttekintése:"));
 
@@ -122,10 +125,16 @@ BookOverviewDialog::BookOverviewDialog(dbf::Table& books, std::function<void()> 
         if (isVisible()) showClosed();
         return true;
     });
+    // The filter dialog stays open after "Beállít": the counter follows each filter it installs.
+    data::DialogHooks hooks;
+    hooks.isShowing = [this] { return isVisible(); };
+    hooks.setRecordCounter = [this](int64_t count) { m_counter->setCount(count); };
+    m_data.ruleHost().registerDialog(objectName(), std::move(hooks));
 }
 
 BookOverviewDialog::~BookOverviewDialog()
 {
+    m_data.ruleHost().unregisterDialog(objectName());
     m_books.removeHook(m_scrollHook);
 }
 

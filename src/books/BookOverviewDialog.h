@@ -9,6 +9,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
 
+namespace data {
+class DataModule;
+}
+
 namespace dbf {
 class Table;
 }
@@ -31,8 +35,8 @@ class BookOverviewDialog : public QDialog
 public:
     // printCard prints the current book's card (and puts the catalogue back as it was);
     // openFilter opens the book filter dialog.
-    BookOverviewDialog(dbf::Table& books, std::function<void()> printCard, std::function<void()> openFilter,
-                       QWidget* parent = nullptr);
+    BookOverviewDialog(data::DataModule& data, std::function<void()> printCard,
+                       std::function<void()> openFilter, QWidget* parent = nullptr);
     ~BookOverviewDialog() override;
 
     QLineEdit* field(const QString& name) const;
@@ -49,6 +53,7 @@ protected:
 private:
     void showClosed();
 
+    data::DataModule& m_data;
     dbf::Table& m_books;
     ui::FieldBinder* m_binder;
     QList<QLineEdit*> m_fields;

@@ -15,7 +15,7 @@ BookViewDialogs::BookViewDialogs(data::DataModule& data, std::function<void()> p
     : QObject(parent)
 {
     dbf::Table& catalogue = data.table("tbl_Iktkonyv");
-    m_overview = new BookOverviewDialog(catalogue, std::move(printCard), std::move(openFilter), parent);
+    m_overview = new BookOverviewDialog(data, std::move(printCard), std::move(openFilter), parent);
     m_finder = new BookFinderDialog(
         catalogue, [this] { m_overview->exec(); }, parent);
     m_summary = new BookSummaryDialog(catalogue, parent);

@@ -155,9 +155,11 @@ void refreshEditability(RuleHost& host, const Table& registrations)
 {
     const DialogHooks* hooks = host.showingDialog(ModificationDialog);
     if (!hooks || !hooks->setEditable) return;
+    // With no current registration (a filter that leaves none) there is nothing to change, and a
+    // detail row added now would belong to no registration.
     const bool marked =
         registrations.logical("STORNO").value_or(false) || registrations.logical("SVE").value_or(false);
-    hooks->setEditable(!marked);
+    hooks->setEditable(!registrations.isEmpty() && !marked);
 }
 
 void enableModifyButtons(RuleHost& host, bool enabled)

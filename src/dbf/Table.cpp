@@ -557,6 +557,9 @@ Result Table::insert()
 {
     if (Result r = d->store.requireChangeable(); !r) return r;
     if (Result r = d->leaveRecord(); !r) return r;
+    // A linked detail row belongs to the master's current record; without one it would belong to none.
+    if (d->rows.master && !d->rows.linkValue())
+        return {ErrorCode::NoCurrRec, "the master has no current record"};
     if (!d->fire(TableEvent::BeforeInsert)) return {ErrorCode::Aborted};
     d->buffer.assign(d->store.recordLength(), ' ');
     d->bufferMemos.clear();

@@ -115,9 +115,11 @@ bool ContactAddDialog::nameTaken(const QString& name)
 
 void ContactAddDialog::takeSettlement(const PartnerAddressLookup::Settlement& hit)
 {
+    // The area code starts a number not typed yet (an empty field, or one holding only an earlier
+    // settlement's prefix); a typed number is the clerk's and stays.
     const QString prefix = PartnerAddressLookup::areaCodePrefix(hit.areaCode);
-    m_form->setText(QStringLiteral("TEL"), prefix);
-    m_form->setText(QStringLiteral("FAX"), prefix);
+    for (const QString& field : {QStringLiteral("TEL"), QStringLiteral("FAX")})
+        if (!PartnerAddressLookup::holdsNumber(m_form->text(field))) m_form->setText(field, prefix);
 }
 
 void ContactAddDialog::postalCodeLeft()
@@ -130,7 +132,8 @@ void ContactAddDialog::postalCodeLeft()
 
 void ContactAddDialog::settlementLeft()
 {
-    if (const auto hit = m_lookup.bySettlement(m_form->text(QStringLiteral("TELEP")))) {
+    if (const auto hit = m_lookup.bySettlement(m_form->text(QStringLiteral("TELEP")),
+                                               m_form->text(QStringLiteral("IRSZ")))) {
         m_form->setText(QStringLiteral("IRSZ"), hit->postalCode);
         takeSettlement(*hit);
     }

@@ -1,4 +1,5 @@
 #include "ContactFinderDialog.h"
+#include "FilterSwitchOff.h"
 
 #include "ui/CommandRow.h"
 #include "ui/EngineError.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -95,14 +97,26 @@ ContactFinderDialog::ContactFinderDialog(data::DataModule& data, const Kind& kin
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+ContactFinderDialog::~ContactFinderDialog() = default;
+
 void ContactFinderDialog::showEvent(QShowEvent* event)
 {
-    ui::engineOk(m_table.setFiltered(false), tr("Hiba történt:"));
+    if (!m_kind.restoresFilter)
+        ui::engineOk(m_table.setFiltered(false), tr("Hiba történt:"));
+    else if (!m_unfiltered)
+        m_unfiltered = std::make_unique<FilterSwitchOff>(m_table);
     {
         const QSignalBlocker quiet(m_search);
         m_search->clear();
     }
     QDialog::showEvent(event);
+}
+
+void ContactFinderDialog::hideEvent(QHideEvent* event)
+{
+    // A minimised finder is still open.
+    if (!event->spontaneous()) m_unfiltered.reset();
+    QDialog::hideEvent(event);
 }
 
 void ContactFinderDialog::find(const QString& typed)

@@ -39,8 +39,9 @@ ContactModifyDialog::ContactModifyDialog(data::DataModule& data, const Kind& kin
     QLineEdit* settlement = form()->line(QStringLiteral("TELEP"));
     connect(postalCode, &QLineEdit::editingFinished, this,
             [this, postalCode] { settlementFound(m_lookup.byPostalCode(postalCode->text())); });
-    connect(settlement, &QLineEdit::editingFinished, this,
-            [this, settlement] { settlementFound(m_lookup.bySettlement(settlement->text())); });
+    connect(settlement, &QLineEdit::editingFinished, this, [this, settlement, postalCode] {
+        settlementFound(m_lookup.bySettlement(settlement->text(), postalCode->text()));
+    });
     if (kind.countries)
         connect(form()->line(QStringLiteral("OMEGN")), &QLineEdit::editingFinished, this,
                 &ContactModifyDialog::countryLeft);

@@ -11,7 +11,6 @@
 #include "ui/RecordCounter.h"
 #include "ui/RecordNavigator.h"
 
-#include <QAbstractItemDelegate>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -63,11 +62,6 @@ MaintenanceDialog::MaintenanceDialog(data::DataModule& data, const char* objectN
     };
     for (const auto& [button, hint] : hints)
         m_navigator->button(button)->setToolTip(hint);
-    // A button may act on the grid's cell still being typed in.
-    for (int i = 0; i < ui::RecordNavigator::ButtonCount; ++i)
-        connect(m_navigator->button(static_cast<B>(i)), &QToolButton::pressed, this,
-                &MaintenanceDialog::commitOpenEditor);
-
     m_counter = new ui::RecordCounter(this);
     m_counter->setTable(&m_table);
     m_finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
@@ -134,21 +128,6 @@ bool MaintenanceDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool MaintenanceDialog::commitOpenEditor()
-{
-    const QModelIndex current = m_grid->currentIndex();
-    QWidget* editor = current.isValid() ? m_grid->indexWidget(current) : nullptr;
-    if (!editor) return true;
-    QAbstractItemDelegate* delegate = m_grid->itemDelegateForIndex(current);
-    // A value the field cannot take stays in the open cell, after the message.
-    if (auto* check = qobject_cast<ui::CellCheckDelegate*>(delegate);
-        check && !check->accepts(editor, current))
-        return false;
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    return true;
-}
-
 void MaintenanceDialog::reject()
 {
     finish();
@@ -156,7 +135,7 @@ void MaintenanceDialog::reject()
 
 void MaintenanceDialog::finish()
 {
-    if (!commitOpenEditor()) return;
+    if (!m_model->commitOpenEditor()) return;
     const dbf::TableState state = m_table.state();
     if (state == dbf::TableState::Edit || state == dbf::TableState::Insert) {
         // A new row nobody typed into is dropped rather than stored blank.

@@ -61,8 +61,6 @@ protected:
 
 private:
     void finish();
-    // false when the open cell holds a value its field cannot take (after the message).
-    bool commitOpenEditor();
     void selectInsertRow();
 
     data::DataModule& m_data;

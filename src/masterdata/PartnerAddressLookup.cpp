@@ -5,6 +5,7 @@
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace masterdata {
 
@@ -29,14 +30,19 @@ bool findExact(dbf::Table& table, const char* tag, const QString& typed, const c
 
 } // namespace
 
+PartnerAddressLookup::Settlement PartnerAddressLookup::current(const dbf::Table& settlements)
+{
+    return Settlement{fieldText(settlements, "IRSZ"), fieldText(settlements, "TELEP"),
+                      fieldText(settlements, "TELK")};
+}
+
 std::optional<PartnerAddressLookup::Settlement> PartnerAddressLookup::settlement(const char* tag,
                                                                                  const QString& typed) const
 {
     dbf::Table& settlements = m_data.table("tbl_Irsz");
     if (!findExact(settlements, tag, typed, QT_TRANSLATE_NOOP("masterdata", "Irányítószám keresés:")))
         return std::nullopt;
-    return Settlement{fieldText(settlements, "IRSZ"), fieldText(settlements, "TELEP"),
-                      fieldText(settlements, "TELK")};
+    return current(settlements);
 }
 
 std::optional<PartnerAddressLookup::Settlement> PartnerAddressLookup::byPostalCode(const QString& typed) const
@@ -44,9 +50,21 @@ std::optional<PartnerAddressLookup::Settlement> PartnerAddressLookup::byPostalCo
     return settlement("IRSZ", typed);
 }
 
-std::optional<PartnerAddressLookup::Settlement> PartnerAddressLookup::bySettlement(const QString& typed) const
+std::optional<PartnerAddressLookup::Settlement>
+PartnerAddressLookup::bySettlement(const QString& typed, const QString& typedPostalCode) const
 {
-    return settlement("TELEP", typed);
+    const std::optional<Settlement> first = settlement("TELEP", typed);
+    const QString postalCode = typedPostalCode.trimmed();
+    if (!first || postalCode.isEmpty() || first->postalCode == postalCode) return first;
+    // The settlement's rows follow each other in the name order.
+    dbf::Table& settlements = m_data.table("tbl_Irsz");
+    const dbf::RecNo firstRecord = settlements.recNo();
+    while (settlements.next() && !settlements.eof() && fieldText(settlements, "TELEP") == first->name) {
+        if (fieldText(settlements, "IRSZ") == postalCode) return current(settlements);
+    }
+    // A postcode that does not belong to the settlement is corrected to its first.
+    if (!settlements.gotoRecord(firstRecord)) return std::nullopt;
+    return first;
 }
 
 std::optional<PartnerAddressLookup::Country> PartnerAddressLookup::byCountryName(const QString& typed) const
@@ -60,6 +78,12 @@ std::optional<PartnerAddressLookup::Country> PartnerAddressLookup::byCountryName
 QString PartnerAddressLookup::areaCodePrefix(const QString& areaCode)
 {
     return QLatin1Char('(') + areaCode + QStringLiteral(") - ");
+}
+
+bool PartnerAddressLookup::holdsNumber(const QString& text)
+{
+    static const QRegularExpression prefixOnly(QStringLiteral("^\\s*(\\([0-9 ]*\\)\\s*-?)?\\s*$"));
+    return !prefixOnly.match(text).hasMatch();
 }
 
 } // namespace masterdata

@@ -114,6 +114,8 @@ bool RegistrationDialog::prepareForOpening()
 
 void RegistrationDialog::done(int result)
 {
+    // A value still open in an item-line cell counts as typed: it is asked about, never dropped.
+    if (!ui::GridTableModel::commitOpenEditors(m_scratch.itemLines())) return;
     if (!m_scratch.isEmpty()) {
         if (!ui::services().ask(tr("Figyelem:"), tr("Biztosan befejezi az adatok tárolása nélkül ?"))) return;
         // Rows that cannot be emptied now are emptied at the next opening.
@@ -217,6 +219,8 @@ std::optional<RegistrationStore::DiaryEntry> RegistrationDialog::offerDiaryEntry
 
 bool RegistrationDialog::store()
 {
+    // The item line still being typed is stored with the registration, its open cell included.
+    if (!ui::GridTableModel::commitOpenEditors(m_scratch.itemLines())) return false;
     if (!checksPass()) return false;
     const auto diary = offerDiaryEntry();
     if (!m_store.store(

@@ -31,7 +31,9 @@ EditingGuard::EditingGuard(const dbf::Table& registrations, const dbf::Table& it
 
 EditingGuard::Refusal EditingGuard::refusal(Attempt attempt) const
 {
-    const bool finishing = attempt == Attempt::FinishOrFilter;
+    // "Módosít" tells the detail rows' texts of a finishing attempt: the row is to be finished with
+    // its own navigator first.
+    const bool finishing = attempt != Attempt::CloseOrMove;
     const std::array<std::pair<const dbf::Table*, QString>, 4> tables{{
         {&m_registrations,
          finishing ? tr("Az iktatás adatok szerkesztés alatt állnak, fejezze be a szerkesztést (módosít vagy "
@@ -52,8 +54,10 @@ EditingGuard::Refusal EditingGuard::refusal(Attempt attempt) const
                         "be a szerkesztést !!!")
                    : tr("A belső adatállományban tárolandó fájl adatok módosítás alatt állnak !!!")},
     }};
-    for (const auto& [table, text] : tables)
+    for (const auto& [table, text] : tables) {
+        if (attempt == Attempt::Modify && table == &m_registrations) continue;
         if (editing(*table)) return {finishing ? tr("Figylem:") : tr("Figyelem:"), text};
+    }
     return {};
 }
 

@@ -19,7 +19,8 @@ public:
     enum class Attempt
     {
         FinishOrFilter, // "Befejezés", "Szűrés"
-        CloseOrMove     // the window's close, a move with the registration navigator
+        CloseOrMove,    // the window's close, a move with the registration navigator
+        Modify          // "Módosít": stores the registration only, so a detail row being edited refuses it
     };
     struct Refusal
     {

@@ -9,6 +9,7 @@
 #include "ui/CommandRow.h"
 #include "ui/DateText.h"
 #include "ui/EngineError.h"
+#include "ui/GridTableModel.h"
 #include "ui/RecordNavigator.h"
 #include "ui/services/Services.h"
 
@@ -105,6 +106,9 @@ bool ModificationDialog::eventFilter(QObject* watched, QEvent* event)
     if (press && qobject_cast<QToolButton*>(watched)) {
         // The refusal is told once, when the click is completed.
         const bool completes = event->type() != QEvent::MouseButtonPress;
+        // A value still open in an item-line cell makes its line one being edited: the move is
+        // refused rather than the line's grid being reset under it.
+        if (completes && !commitOpenCell()) return true;
         const EditingGuard::Refusal refusal = m_guard.refusal(EditingGuard::Attempt::CloseOrMove);
         if (!refusal.text.isEmpty()) {
             if (completes) ui::services().message(refusal.caption, refusal.text);
@@ -114,8 +118,15 @@ bool ModificationDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+bool ModificationDialog::commitOpenCell()
+{
+    return ui::GridTableModel::commitOpenEditors(
+        m_view->details().table(registration::DetailPages::Kind::ItemLines));
+}
+
 bool ModificationDialog::mayLeave(EditingGuard::Attempt attempt)
 {
+    if (!commitOpenCell()) return false;
     const EditingGuard::Refusal refusal = m_guard.refusal(attempt);
     if (refusal.text.isEmpty()) return true;
     ui::services().message(refusal.caption, refusal.text);
@@ -146,6 +157,9 @@ bool ModificationDialog::modify()
 {
     dbf::Table& registrations = m_view->registrations();
     if (registrations.state() != dbf::TableState::Edit) return false;
+    // The registration's post would post a detail row being edited with it: a half-typed item line
+    // is finished or dropped with its own navigator first.
+    if (!mayLeave(EditingGuard::Attempt::Modify)) return false;
     const struct
     {
         const char* field;

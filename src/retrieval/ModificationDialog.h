@@ -48,6 +48,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Hands a value still open in an item-line cell to its line; false after the cell's message.
+    bool commitOpenCell();
     // Shows the refusal and returns false while something is being edited.
     bool mayLeave(EditingGuard::Attempt attempt);
     void applyEditability();

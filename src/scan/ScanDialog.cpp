@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -30,9 +31,48 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+
 namespace scan {
 
 namespace {
+
+// The file types the pages are saved as, in the order the save chooser offers them (PDF first).
+struct SaveType
+{
+    const char* filter;                         // the chooser's entry, context "scan::ScanDialog"
+    const char* extension;                      // added to a name without it
+    std::optional<ImageFileWriter::Type> image; // none: a PDF, written through the PDF dialog
+};
+
+const std::array<SaveType, 4>& saveTypes()
+{
+    static const std::array<SaveType, 4> types{{
+        {QT_TRANSLATE_NOOP("scan::ScanDialog", "PDF files (*.pdf)"), "pdf", std::nullopt},
+        {QT_TRANSLATE_NOOP("scan::ScanDialog", "JPEG files (*.jpg)"), "jpg", ImageFileWriter::Type::Jpeg},
+        {QT_TRANSLATE_NOOP("scan::ScanDialog", "BMP files (*.bmp)"), "bmp", ImageFileWriter::Type::Bmp},
+        {QT_TRANSLATE_NOOP("scan::ScanDialog", "TIFF files (*.tif)"), "tif", ImageFileWriter::Type::Tiff},
+    }};
+    return types;
+}
+
+QString saveTypeFilter(const SaveType& type)
+{
+    return QCoreApplication::translate("scan::ScanDialog", type.filter);
+}
+
+// The chosen type decides what is written; a name that does not end in its extension gets it, so
+// "level" and "Számla 2024.03.15" become PDF files as chosen.
+QString withExtension(const QString& path, const SaveType& type)
+{
+    const bool named = type.image ? ImageFileWriter::typeOf(path) == type.image
+                                  : QFileInfo(path).suffix().compare(QLatin1String(type.extension),
+                                                                     Qt::CaseInsensitive) == 0;
+    if (named) return path;
+    return path + QLatin1Char('.') + QLatin1String(type.extension);
+}
 
 QComboBox* choice(const QStringList& items, const char* objectName, QWidget* parent)
 {
@@ -388,13 +428,18 @@ void ScanDialog::save()
     const std::optional<QString> storageArea = m_config.lookup(QStringLiteral("TART"));
     if (!storageArea)
         ui::services().message(tr("Hiba történt:"), tr("A használni kívánt tárterület nincs beállítva !!!"));
-    QString path = ui::services().saveFileName(
-        tr("Beolvasott képek mentése"), storageArea ? storageArea->trimmed() : QString(),
-        tr("PDF files (*.pdf);;JPEG files (*.jpg);;BMP files (*.bmp);;TIFF files (*.tif)"));
+    QStringList filters;
+    for (const SaveType& type : saveTypes())
+        filters << saveTypeFilter(type);
+    QString chosenFilter = filters.front();
+    QString path = ui::services().saveFileNameOfType(tr("Beolvasott képek mentése"),
+                                                     storageArea ? storageArea->trimmed() : QString(),
+                                                     filters.join(QStringLiteral(";;")), chosenFilter);
     if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".jpg");
+    const SaveType& chosen = saveTypes()[size_t(std::max<qsizetype>(0, filters.indexOf(chosenFilter)))];
+    path = withExtension(path, chosen);
 
-    if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+    if (!chosen.image) {
         m_pdf->openFor(path);
         if (m_pdf->created()) {
             m_lastSaved = {m_pdf->fileName()};
@@ -402,12 +447,7 @@ void ScanDialog::save()
         }
         return;
     }
-    const std::optional<ImageFileWriter::Type> type = ImageFileWriter::typeOf(path);
-    if (!type) {
-        ui::services().message(tr("Figyelem:"),
-                               tr("A kép csak JPEG, BMP, TIFF vagy PDF formátumba menthető !!!"));
-        return;
-    }
+    const ImageFileWriter::Type type = *chosen.image;
     QList<std::pair<int, QString>> files;
     if (m_pages.count() > 1 &&
         ui::services().ask(tr("Figyelem:"), tr("Több kép van beolvasva ! Mindegyiket menti ?"))) {
@@ -418,7 +458,7 @@ void ScanDialog::save()
     }
     ui::BusyCursor busy;
     for (const auto& [index, name] : files) {
-        const QString problem = ImageFileWriter::write(m_pages.page(index), name, *type);
+        const QString problem = ImageFileWriter::write(m_pages.page(index), name, type);
         if (!problem.isEmpty()) {
             // The files written before this one stay.
             ui::services().message(tr("Hiba történt:"), problem);

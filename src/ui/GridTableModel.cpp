@@ -1,9 +1,14 @@
 #include "GridTableModel.h"
 
+#include "CellCheckDelegate.h"
+
 #include "dbf/Table.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -22,6 +27,13 @@ bool editing(const dbf::Table& table)
     return table.state() == dbf::TableState::Edit || table.state() == dbf::TableState::Insert;
 }
 
+// The editable grids alive now; a dialog's store or the navigator finds the ones over its table.
+std::vector<GridTableModel*>& editableModels()
+{
+    static std::vector<GridTableModel*> models;
+    return models;
+}
+
 } // namespace
 
 GridTableModel::GridTableModel(dbf::Table& table, const std::vector<GridColumn>& columns, bool editable,
@@ -31,6 +43,7 @@ GridTableModel::GridTableModel(dbf::Table& table, const std::vector<GridColumn>&
     for (const GridColumn& c : columns)
         m_centred.push_back(c.centred);
     if (!m_editable) return;
+    editableModels().push_back(this);
     using dbf::TableEvent;
     // The extra row of a record being inserted comes and goes with the insert.
     m_hooks.push_back(table.addHook(TableEvent::AfterInsert, [this](dbf::Table&) {
@@ -49,12 +62,48 @@ GridTableModel::GridTableModel(dbf::Table& table, const std::vector<GridColumn>&
             m_typed = false;
             return true;
         }));
+    // Whoever posts (the navigator, a dialog's store, a move off the record) stores the cell still
+    // being typed in too, or nothing when its value is refused.
+    m_hooks.push_back(
+        table.addHook(TableEvent::BeforePost, [this](dbf::Table&) { return commitOpenEditor(); }));
 }
 
 GridTableModel::~GridTableModel()
 {
+    auto& models = editableModels();
+    models.erase(std::remove(models.begin(), models.end(), this), models.end());
     for (int id : m_hooks)
         table().removeHook(id);
+}
+
+bool GridTableModel::commitOpenEditor()
+{
+    QAbstractItemView* grid = view();
+    if (!grid || m_committing) return true;
+    const QModelIndex current = grid->currentIndex();
+    QWidget* editor = current.isValid() ? grid->indexWidget(current) : nullptr;
+    if (!editor) return true;
+    QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(current);
+    if (auto* check = qobject_cast<CellCheckDelegate*>(delegate); check && !check->accepts(editor, current))
+        return false;
+    // While a record is being edited only its own row takes a value here: storing into another row
+    // would move the cursor, possibly in the middle of the record's post.
+    const dbf::Table& t = table();
+    if (editing(t) && !isPendingRow(current.row())) return true;
+    m_committing = true;
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_committing = false;
+    return true;
+}
+
+bool GridTableModel::commitOpenEditors(const dbf::Table& table)
+{
+    // Copied: committing may post, and a post may make or drop models.
+    const std::vector<GridTableModel*> models = editableModels();
+    for (GridTableModel* model : models)
+        if (&model->table() == &table && !model->commitOpenEditor()) return false;
+    return true;
 }
 
 void GridTableModel::startEditingNewRow()

@@ -1,5 +1,6 @@
 #include "RecordNavigator.h"
 #include "EngineError.h"
+#include "GridTableModel.h"
 
 #include "dbf/Table.h"
 
@@ -153,6 +154,10 @@ dbf::Result RecordNavigator::perform(Button which)
 void RecordNavigator::trigger(Button which)
 {
     if (!m_table || !button(which)->isEnabled()) return;
+    // A value still open in a grid cell goes with the record before any move or store; dropping or
+    // deleting the record makes it moot (the grid's reset closes the editor).
+    if (which != Button::Cancel && which != Button::Delete && !GridTableModel::commitOpenEditors(*m_table))
+        return;
     const dbf::Result result = perform(which);
     updateButtons();
     if (result.isOk()) {

@@ -91,13 +91,12 @@ TEST_F(AddressBookMaintenanceTest, PostalCodeAndSettlementAreCompletedFromTheSet
     auto* add = dialog<masterdata::ContactAddDialog>("TForm230");
     masterdata::ContactForm* form = add->form();
     open(QStringLiteral("TForm230"), [&](QWidget*) {
-        // A hit overwrites telephone and fax with the area code.
+        // A hit starts an empty telephone or fax with the area code; a typed number stays.
         form->setText("TEL", "555-1234");
-        form->setText("FAX", "555-4321");
         form->setText("IRSZ", "1011");
         leave(form->line("IRSZ"));
         EXPECT_EQ(form->text("TELEP"), "Budapest");
-        EXPECT_EQ(form->text("TEL"), "(1) - ");
+        EXPECT_EQ(form->text("TEL"), "555-1234");
         EXPECT_EQ(form->text("FAX"), "(1) - ");
 
         // A postal code the table lacks changes nothing.
@@ -107,10 +106,29 @@ TEST_F(AddressBookMaintenanceTest, PostalCodeAndSettlementAreCompletedFromTheSet
         EXPECT_EQ(form->text("TELEP"), "Budapest");
         EXPECT_EQ(form->text("TEL"), "555-1234");
 
+        // Another settlement's prefix is no typed number: it follows the settlement.
         form->setText("TELEP", "Dunaújváros");
         leave(form->line("TELEP"));
         EXPECT_EQ(form->text("IRSZ"), "2400");
+        EXPECT_EQ(form->text("TEL"), "555-1234");
         EXPECT_EQ(form->text("FAX"), "(25) - ");
+
+        // A settlement with many postcodes keeps a typed one of its own and corrects any other.
+        const struct
+        {
+            const char* typed;
+            const char* kept;
+        } postcodes[] = {{"9024", "9024"}, {"", "9000"}, {"1011", "9000"}, {"9030", "9030"}};
+        for (const auto& c : postcodes) {
+            SCOPED_TRACE(c.typed);
+            form->setText("IRSZ", c.typed);
+            form->setText("TELEP", "Győr");
+            form->setText("FAX", "");
+            leave(form->line("TELEP"));
+            EXPECT_EQ(form->text("IRSZ"), c.kept);
+            EXPECT_EQ(form->text("TEL"), "555-1234");
+            EXPECT_EQ(form->text("FAX"), "(96) - ");
+        }
     });
 
     // In the modify dialog a hit writes postal code and settlement into the entry and leaves the
@@ -121,6 +139,12 @@ TEST_F(AddressBookMaintenanceTest, PostalCodeAndSettlementAreCompletedFromTheSet
     open(QStringLiteral("TForm231"), [&](QWidget* shown) {
         EXPECT_EQ(shown->windowTitle(), " Címtár adatok módosítása:");
         QLineEdit* postalCode = modify->form()->line("IRSZ");
+        QTest::keyClicks(postalCode, "9024");
+        leave(postalCode);
+        EXPECT_EQ(modify->form()->text("TELEP"), "Győr");
+        leave(modify->form()->line("TELEP"));
+        EXPECT_EQ(modify->form()->text("IRSZ"), "9024");
+        postalCode->clear();
         QTest::keyClicks(postalCode, "6720");
         leave(postalCode);
         EXPECT_EQ(modify->form()->text("TELEP"), "Szeged");

@@ -211,7 +211,11 @@ TEST_F(AddressBookViewTest, FinderMovesToTheNearestNameAndShowsItsCard)
     auto* finder = dialog<masterdata::ContactFinderDialog>("TForm239");
     ASSERT_NE(finder, nullptr);
     auto* card = dialog<masterdata::ContactViewDialog>("TForm236");
+    // The finder searches every entry and puts the address-book filter back when it closes.
+    ASSERT_TRUE(entries().setFilter("TELEP = 'Szeged'").isOk());
+    ASSERT_TRUE(entries().setFiltered(true).isOk());
     open(QStringLiteral("TForm239"), [&](QWidget* shown) {
+        EXPECT_FALSE(entries().filtered());
         EXPECT_EQ(shown->windowTitle(), " Címtár adat keresés:");
         EXPECT_EQ(finder->searchEdit()->maxLength(), 40);
         QTest::keyClicks(finder->searchEdit(), "Bz");
@@ -225,6 +229,9 @@ TEST_F(AddressBookViewTest, FinderMovesToTheNearestNameAndShowsItsCard)
         });
         finder->viewButton()->click();
     });
+    EXPECT_FALSE(finder->isVisible());
+    EXPECT_TRUE(entries().filtered());
+    EXPECT_EQ(entries().filter(), "TELEP = 'Szeged'");
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
 }
 

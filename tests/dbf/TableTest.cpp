@@ -533,6 +533,12 @@ TEST_F(TableTest, DetailShowsOnlyTheMastersRecords)
     EXPECT_TRUE(table.setFiltered(true).isOk());
     EXPECT_EQ(detail.recordCount(), 0) << "no master record, no detail records";
     EXPECT_TRUE(detail.eof());
+    // Nor can one be added: it would belong to no master record.
+    const int64_t stored = detail.physicalCount();
+    EXPECT_EQ(detail.insert().code(), ErrorCode::NoCurrRec);
+    EXPECT_EQ(detail.state(), TableState::Browse);
+    EXPECT_TRUE(detail.post().isOk()) << "nothing in hand to post";
+    EXPECT_EQ(detail.physicalCount(), stored);
 
     ASSERT_TRUE(detail.setMaster(nullptr));
     EXPECT_EQ(detail.recordCount(), 4);

@@ -199,11 +199,12 @@ TEST_F(PartnerTest, AddLooksUpSettlementAreaCodeAndCountry)
     auto* add = dialog<masterdata::ContactAddDialog>("TForm18");
     masterdata::ContactForm* form = add->form();
     open(QStringLiteral("TForm18"), [&](QWidget*) {
+        // The area code starts an empty telephone or fax; a typed number stays.
         form->setText("TEL", "555-1234");
         form->setText("IRSZ", "1011");
         leave(form->line("IRSZ"));
         EXPECT_EQ(form->text("TELEP"), "Budapest");
-        EXPECT_EQ(form->text("TEL"), "(1) - ");
+        EXPECT_EQ(form->text("TEL"), "555-1234");
         EXPECT_EQ(form->text("FAX"), "(1) - ");
 
         // A postal code the table lacks changes nothing.
@@ -216,6 +217,13 @@ TEST_F(PartnerTest, AddLooksUpSettlementAreaCodeAndCountry)
         form->setText("TELEP", "Budapest");
         leave(form->line("TELEP"));
         EXPECT_EQ(form->text("IRSZ").left(1), "1");
+
+        // A postcode typed for Győr stays Győr's own.
+        form->setText("IRSZ", "9024");
+        form->setText("TELEP", "Győr");
+        leave(form->line("TELEP"));
+        EXPECT_EQ(form->text("IRSZ"), "9024");
+        EXPECT_EQ(form->text("TEL"), "555-1234");
 
         form->setText("OMEGN", "Ausztria");
         leave(form->line("OMEGN"));

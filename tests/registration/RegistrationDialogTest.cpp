@@ -1,3 +1,4 @@
+#include "../TypeKeys.h"
 #include "RegistrationFixture.h"
 
 #include "data/Config.h"
@@ -598,20 +599,6 @@ TEST_F(RegistrationDialogTest, ShowingAgainAfterMinimisingKeepsWhatWasTyped)
     EXPECT_FALSE(child("Edit13")->text().isEmpty());
 }
 
-// Types text into whatever has the keyboard focus, one key at a time, as a user does.
-void typeKeys(const QString& text)
-{
-    for (const QChar c : text) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr) << "no focus before " << QString(c).toStdString();
-        const int key = c.unicode() < 0x80 ? c.toUpper().unicode() : int(Qt::Key_unknown);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
-    }
-}
-
 TEST_F(RegistrationDialogTest, NewItemLineTakesWhatIsTypedKeyByKeyFromItsFirstCell)
 {
     m_dialog->activateWindow();
@@ -633,6 +620,55 @@ TEST_F(RegistrationDialogTest, NewItemLineTakesWhatIsTypedKeyByKeyFromItsFirstCe
     EXPECT_EQ(QString::fromStdString(lines.text("A") + "/" + lines.text("B") + "/" + lines.text("C") + "/" +
                                      lines.text("D")),
               QStringLiteral("1. tétel/Árlista/őű/ŐŰ"));
+}
+
+// The fourth cell of an item line is still open when the line is stored: its value goes with the
+// line whether the navigator posts it, Tab leaves the cell or "Tárol" stores the registration.
+TEST_F(RegistrationDialogTest, TheItemLineCellStillOpenIsStoredWithTheLine)
+{
+    m_dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog));
+    const struct
+    {
+        const char* how;
+        std::function<void()> finishLine;
+    } cases[] = {
+        {"navigator",
+         [this] { QTest::mouseClick(navigatorOf(1)->findChild<QToolButton*>("Post"), Qt::LeftButton); }},
+        {"Tab", [] { pressKey(Qt::Key_Tab); }},
+        {"Tárol", [] {}},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        fillRequired();
+        m_dialog->pages()->setCurrentIndex(1);
+        QTest::mouseClick(navigatorOf(1)->findChild<QToolButton*>("Insert"), Qt::LeftButton);
+        const QString line = QString::fromUtf8(c.how);
+        for (const QString& value : {line + "-A", line + "-B", line + "-C"}) {
+            typeKeys(value);
+            pressKey(Qt::Key_Tab);
+        }
+        typeKeys(QStringLiteral("őű ") + line);
+        c.finishLine();
+        child<QPushButton>("BitBtn2")->click();
+        EXPECT_EQ(boxes().value(boxes().size() - 1),
+                  QStringLiteral("Adatok felvétele: Adatok tárolása rendben megtörtént !!!"));
+        expected << QStringList{line + "-A", line + "-B", line + "-C", QStringLiteral("őű ") + line}.join(
+            '/');
+    }
+    // Every line of the three registrations, whichever registration is current.
+    dbf::Table& lines = table("tbl_Ikt_Tet");
+    QStringList stored;
+    for (dbf::RecNo r = 1; r <= dbf::RecNo(lines.physicalCount()); ++r) {
+        QStringList cells;
+        for (const char* field : {"A", "B", "C", "D"})
+            cells << QString::fromStdString(lines.textAt(r, lines.fieldIndex(field)));
+        stored << cells.join('/');
+    }
+    stored.sort();
+    expected.sort();
+    EXPECT_EQ(stored, expected);
 }
 
 TEST_F(RegistrationDialogTest, RefusalPutsTheFocusOnTheFieldAtFault)

@@ -25,7 +25,7 @@ TEST_F(ReportFixture, BookOverviewPrintsTheCurrentBookAndReturnsToIt)
     ASSERT_TRUE(catalogue.last().isOk());
 
     books::BookOverviewDialog overview(
-        catalogue, [this] { m_runner->printBookCard(); }, [] {}, m_parent.get());
+        *m_data, [this] { m_runner->printBookCard(); }, [] {}, m_parent.get());
     QString shownAfter;
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(overview.field(QStringLiteral("AZ"))->text(), QStringLiteral("GAMMA"));

@@ -1,5 +1,7 @@
 #include "RetrievalFixture.h"
 
+#include "books/BookOverviewDialog.h"
+
 #include "masterdata/ContactViewDialog.h"
 #include "registration/RegistrationChoiceDialog.h"
 #include "retrieval/FilterDialog.h"
@@ -269,6 +271,38 @@ TEST_F(FilterDialogTest, PartnerOverviewFilterButtonOpensThePartnerFilterAndItsC
     overview.filterButton()->click();
     EXPECT_EQ(overview.counter()->text(), "2");
     EXPECT_TRUE(partners.filtered());
+}
+
+// The book filter stays open after "Beállít"; the book overview's counter follows at once.
+TEST_F(FilterDialogTest, BookOverviewCounterFollowsEachInstalledFilterWhileTheFilterIsOpen)
+{
+    dbf::Table& books = table("tbl_Iktkonyv");
+    for (const char* id : {"KA", "KB", "MA"}) {
+        ASSERT_TRUE(books.append().isOk());
+        ASSERT_TRUE(books.setText("AZ", id).isOk());
+        ASSERT_TRUE(books.post().isOk());
+    }
+    const int64_t all = books.recordCount();
+    FilterDialog& d = dialog(FilterKind::books());
+    books::BookOverviewDialog overview(
+        *m_data, [] {}, [&d] { d.exec(); }, m_parent.get());
+    overview.show();
+    EXPECT_EQ(overview.counter()->text(), QString::number(all));
+
+    QStringList whileOpen;
+    QTimer::singleShot(0, &d, [&] {
+        setRow(d, 0, {"Azonosító", "=", "K*", ""});
+        d.onButton()->setChecked(true);
+        d.install();
+        whileOpen << overview.counter()->text();
+        setRow(d, 0, {"Azonosító", "=", "MA", ""});
+        d.install();
+        whileOpen << overview.counter()->text();
+        d.accept();
+    });
+    overview.filterButton()->click();
+    EXPECT_EQ(whileOpen, (QStringList{"2", "1"}));
+    EXPECT_EQ(overview.counter()->text(), "1");
 }
 
 TEST_F(FilterDialogTest, PredecessorChoiceFiltersItsListUntilItCloses)

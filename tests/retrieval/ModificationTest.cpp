@@ -1,3 +1,4 @@
+#include "../TypeKeys.h"
 #include "RetrievalFixture.h"
 
 #include "registration/DetailPages.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -247,6 +250,96 @@ TEST_F(ModificationTest, ItemLinesAreEditedAndFilesAddedForTheShownRegistration)
     details.navigator(Kind::LinkedFiles)->trigger(B::Delete);
     EXPECT_EQ(boxes(), QStringList{"Törlés jóváhagyás: Biztosan törölhető ?"});
     EXPECT_EQ(table("tbl_Ikt_All").recordCount(), 1);
+}
+
+// "Módosít" stores the registration alone: an item line being added, an existing line being
+// changed and a value still open in a line's cell each refuse it with the item lines' message, and
+// nothing of the line or the registration is stored until the line is finished by its navigator.
+TEST_F(ModificationTest, ModifyLeavesAPendingItemLineToItsNavigator)
+{
+    auto& details = dialog().view().details();
+    dbf::Table& lines = table("tbl_Ikt_Tet");
+    QTableView* grid = details.grid(Kind::ItemLines);
+    dialog().view().pages()->setCurrentWidget(details.page(Kind::ItemLines));
+    dialog().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog()));
+    const struct
+    {
+        const char* name;
+        std::function<void()> start;
+    } cases[] = {
+        {"new line",
+         [&] {
+             QTest::mouseClick(details.navigator(Kind::ItemLines)->button(B::Insert), Qt::LeftButton);
+             typeKeys(QStringLiteral("félig"));
+             pressKey(Qt::Key_Tab);
+         }},
+        {"changed line",
+         [&] {
+             ASSERT_TRUE(lines.edit().isOk());
+             ASSERT_TRUE(lines.setText("B", "más").isOk());
+         }},
+        {"open cell",
+         [&] {
+             grid->setCurrentIndex(grid->model()->index(0, 1));
+             grid->edit(grid->currentIndex());
+             typeKeys(QStringLiteral("őű"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        retype("CIM", "új cím");
+        c.start();
+        m_services.clearRecord();
+        dialog().modifyButton()->click();
+        EXPECT_EQ(boxes(),
+                  QStringList{"Figylem: Az egyéb iktatási tételek szerkesztés alatt állnak, fejezze be a "
+                              "szerkesztést (adatnavigátoron tárolás vagy elvetés) !!!"});
+        EXPECT_EQ(table("tbl_Ikt").state(), dbf::TableState::Edit);
+        ASSERT_TRUE(lines.cancel().isOk());
+        ASSERT_TRUE(table("tbl_Ikt").cancel().isOk());
+        EXPECT_EQ(lines.recordCount(), 1);
+        EXPECT_EQ(lines.text("B"), "");
+        EXPECT_EQ(table("tbl_Ikt").text("CIM"), "első");
+    }
+
+    // A new line stored through its navigator with its cell still open keeps what was typed, under
+    // the registration shown; then "Módosít" goes through.
+    retype("CIM", "új cím");
+    QTest::mouseClick(details.navigator(Kind::ItemLines)->button(B::Insert), Qt::LeftButton);
+    typeKeys(QStringLiteral("őű"));
+    m_services.clearRecord();
+    QTest::mouseClick(details.navigator(Kind::ItemLines)->button(B::Post), Qt::LeftButton);
+    EXPECT_EQ(lines.state(), dbf::TableState::Browse);
+    EXPECT_EQ(lines.recordCount(), 2);
+    EXPECT_EQ(lines.text("A"), "őű");
+    EXPECT_EQ(lines.text("ISZ"), number(1).toStdString());
+    EXPECT_TRUE(dialog().modify());
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
+    EXPECT_EQ(table("tbl_Ikt").text("CIM"), "új cím");
+}
+
+// A filter that leaves no registration leaves nothing to change or add to: the panel, the item
+// lines' navigator and both file buttons stay off, and the engine refuses a detail row that would
+// belong to no registration.
+TEST_F(ModificationTest, AFilterThatLeavesNoRegistrationLeavesNothingToAddTo)
+{
+    auto& details = dialog().view().details();
+    dbf::Table& ikt = table("tbl_Ikt");
+    ASSERT_TRUE(ikt.setFilter("CIM = 'nincs ilyen'").isOk());
+    ASSERT_TRUE(ikt.setFiltered(true).isOk());
+    ASSERT_TRUE(ikt.isEmpty());
+    EXPECT_TRUE(line("CIM")->isReadOnly());
+    EXPECT_FALSE(details.navigator(Kind::ItemLines)->isEnabled());
+    EXPECT_FALSE(details.chooseButton(Kind::LinkedFiles)->isEnabled());
+    EXPECT_FALSE(details.chooseButton(Kind::StoredFiles)->isEnabled());
+    const int64_t before = table("tbl_Ikt_Tet").physicalCount();
+    for (const char* detail : {"tbl_Ikt_Tet", "tbl_Ikt_All", "tbl_Ikt_Ball"}) {
+        SCOPED_TRACE(detail);
+        EXPECT_EQ(table(detail).insert().code(), dbf::ErrorCode::NoCurrRec);
+        EXPECT_EQ(table(detail).state(), dbf::TableState::Browse);
+    }
+    EXPECT_EQ(table("tbl_Ikt_Tet").physicalCount(), before);
 }
 
 TEST_F(ModificationTest, TheFilterFoundOnOpeningIsPutBack)

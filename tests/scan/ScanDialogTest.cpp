@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -264,6 +265,7 @@ TEST_F(ScanDialogTest, SavingWritesOneOrEveryPageIntoTheStorageArea)
 
     const QString name = area + QStringLiteral("/report.jpg");
     m_services.queueFileName(name);
+    m_services.queueFileType(QStringLiteral("JPEG files (*.jpg)"));
     m_services.queueAnswer(true);
     QSignalSpy saved(m_dialog.get(), &scan::ScanDialog::saved);
     m_dialog->save();
@@ -280,9 +282,10 @@ TEST_F(ScanDialogTest, SavingWritesOneOrEveryPageIntoTheStorageArea)
     EXPECT_EQ(m_services.shown()[1], (Shown{Kind::Question, QStringLiteral("Figyelem:"),
                                             QStringLiteral("Több kép van beolvasva ! Mindegyiket menti ?")}));
 
-    // No: only the page on display, under the chosen name; a name without extension becomes JPEG.
+    // No: only the page on display, under the chosen name with the chosen type's extension.
     m_services.clearRecord();
     m_services.queueFileName(area + QStringLiteral("/single"));
+    m_services.queueFileType(QStringLiteral("JPEG files (*.jpg)"));
     m_services.queueAnswer(false);
     m_dialog->save();
     EXPECT_EQ(m_dialog->lastSaved(), QStringList{area + QStringLiteral("/single.jpg")});
@@ -298,6 +301,7 @@ TEST_F(ScanDialogTest, WithoutAStorageAreaTheChooserStartsNowhereAfterAWarning)
 {
     m_dialog->addPage(pageOfWidth(10));
     m_services.queueFileName(m_dir.filePath(QStringLiteral("one.tif")));
+    m_services.queueFileType(QStringLiteral("TIFF files (*.tif)"));
     m_dialog->save();
     ASSERT_EQ(m_services.shown().size(), 2);
     EXPECT_EQ(m_services.shown()[0],
@@ -331,6 +335,56 @@ TEST_F(ScanDialogTest, SavingAsPdfGoesThroughThePdfDialogWithTheChosenName)
     EXPECT_EQ(pdf.findChild<QLabel*>(QStringLiteral("Label_Pages"))->text(), QStringLiteral("3"));
     const testdevice::Run info = testdevice::run(QStringLiteral("pdfinfo"), {name});
     EXPECT_TRUE(info.output.contains(QStringLiteral("Pages:           3"))) << info.output.toStdString();
+}
+
+// The type chosen in the save chooser decides what is written (PDF is offered first); a name not
+// ending in that type's extension gets it, whatever dots it holds.
+TEST_F(ScanDialogTest, TheChosenFileTypeDecidesAndItsExtensionIsAdded)
+{
+    ASSERT_TRUE(m_data->config().store(QStringLiteral("TART"), m_dir.path()).isOk());
+    m_dialog->addPage(pageOfWidth(10));
+    const struct
+    {
+        const char* typed;
+        const char* type; // empty: the type offered first
+        const char* written;
+        QByteArray format; // empty: a PDF
+    } cases[] = {
+        {"level", "", "level.pdf", {}},
+        {"Számla 2024.03.15", "", "Számla 2024.03.15.pdf", {}},
+        {"kep", "BMP files (*.bmp)", "kep.bmp", "bmp"},
+        {"lap.TIFF", "TIFF files (*.tif)", "lap.TIFF", "tiff"},
+        {"foto.jpeg", "JPEG files (*.jpg)", "foto.jpeg", "jpeg"},
+        {"level.jpg", "PDF files (*.pdf)", "level.jpg.pdf", {}},
+    };
+    scan::PdfDialog& pdf = m_dialog->pdfDialog();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_services.clearRecord();
+        m_services.queueFileName(m_dir.filePath(QString::fromUtf8(c.typed)));
+        if (*c.type) m_services.queueFileType(QString::fromUtf8(c.type));
+        bool pdfShown = false;
+        if (c.format.isEmpty())
+            QTimer::singleShot(0, &pdf, [&pdf, &pdfShown] {
+                pdfShown = true;
+                pdf.create();
+                pdf.accept();
+            });
+        m_dialog->save();
+        const QString written = m_dir.filePath(QString::fromUtf8(c.written));
+        EXPECT_EQ(m_dialog->lastSaved(), QStringList{written});
+        EXPECT_EQ(pdfShown, c.format.isEmpty());
+        if (c.format.isEmpty()) {
+            const testdevice::Run info = testdevice::run(QStringLiteral("pdfinfo"), {written});
+            EXPECT_TRUE(info.output.contains(QStringLiteral("Pages:           1")))
+                << info.output.toStdString();
+        } else {
+            EXPECT_EQ(QImageReader(written).format(), c.format);
+        }
+        EXPECT_FALSE(m_services.shown().isEmpty());
+        for (const auto& shown : m_services.shown())
+            EXPECT_NE(shown.kind, Kind::Message) << shown.text.toStdString();
+    }
 }
 
 class PdfDialogTest : public ScanDialogTest
