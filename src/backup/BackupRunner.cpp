@@ -91,8 +91,9 @@ BackupRunner::Outcome BackupRunner::backup(const Request& request, const Archive
 {
     const QStringList book = bookTables(m_data);
     ClosedTables closed(m_data);
-    // A table that cannot be closed keeps its last stored state on disk, which is what is archived.
-    closed.close(ClosedTables::workingSet());
+    dbf::ignoreResult(closed.close(ClosedTables::workingSet()),
+                      "a table that cannot be closed keeps its last stored state on disk, which is what "
+                      "is archived");
     const std::optional<QString> dir = programDirectory(m_data);
     if (!dir) return Outcome::Refused;
     if (request.protect) {

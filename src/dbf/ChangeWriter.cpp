@@ -243,7 +243,9 @@ Result ChangeWriter::write(const PendingChanges& p, const DbfHeader& oldHeader, 
     Result result = prepare(p, oldHeader, header, identity, undo);
     if (!result) {
         // The journal may be on disk though its fsync failed; it must not outlive this call.
-        if (!undo.images.empty()) rollBack(p, undo, false);
+        if (!undo.images.empty())
+            ignoreResult(rollBack(p, undo, false),
+                         "no file was touched yet: a journal left behind holds only what is there");
         return result;
     }
     result = apply(p, header, records);

@@ -286,7 +286,7 @@ Result writeWhole(FileSystem& fs, const std::string& path, const std::string& by
     handle.reset();
     if (r) r = fs.rename(temporary, path);
     if (!r) {
-        fs.unlink(temporary); // best effort: the old index file is untouched either way
+        ignoreResult(fs.unlink(temporary), "best effort: the old index file is untouched either way");
         return r;
     }
     return fs.syncDir(directoryOf(path));

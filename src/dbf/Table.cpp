@@ -175,11 +175,11 @@ Table::~Table()
     if (!close()) {
         // A pending edit that cannot be posted is dropped; what is committed stays.
         d->state = TableState::Browse;
-        close();
+        ignoreResult(close(), "a destructor has no one to tell; a stale index is rebuilt at the next open");
     }
     d->detachFromMaster();
     for (Table* detail : std::vector<Table*>(d->details))
-        detail->setMaster(nullptr);
+        ignoreResult(detail->setMaster(nullptr), "unlinking from a master cannot fail");
 }
 
 Result Table::create(const std::string& dbfPath, const TableSchema& schema, FileSystem* fsIn)
@@ -217,19 +217,19 @@ Result Table::create(const std::string& dbfPath, const TableSchema& schema, File
         if (r) r = fs.sync(handle);
         if (!r) {
             file.reset();
-            fs.unlink(temp);
+            ignoreResult(fs.unlink(temp), "a half-made temporary file is harmless; the failure is returned");
             return r;
         }
     }
     if (Result r = fs.rename(temp, dbfPath); !r) {
-        fs.unlink(temp);
+        ignoreResult(fs.unlink(temp), "a half-made temporary file is harmless; the failure is returned");
         return r;
     }
     if (Result r = fs.syncDir(dir); !r) return r;
     if (!schema.tags.empty()) {
         // An empty production index written now is current until the first change.
         Table table(&fs);
-        table.setFileName(dbfPath);
+        if (Result r = table.setFileName(dbfPath); !r) return r;
         table.setTagDefinitions(schema.tags);
         if (Result r = table.open(OpenMode::Exclusive); !r) return r;
         if (Result r = table.d->store.writeMdxNow(); !r) return r;
@@ -563,13 +563,17 @@ Result Table::insert()
     if (!d->fire(TableEvent::BeforeInsert)) return {ErrorCode::Aborted};
     d->buffer.assign(d->store.recordLength(), ' ');
     d->bufferMemos.clear();
+    if (d->rows.master) {
+        // A new detail record belongs to the master's current record; a link value the field cannot
+        // hold whole would tie it to another one.
+        if (const auto value = d->rows.linkValue()) {
+            if (Result r = d->store.recordCodec().setText(d->buffer, fieldIndex(d->rows.masterField), *value);
+                !r)
+                return r;
+        }
+    }
     d->beforeInsert = d->cur;
     d->state = TableState::Insert;
-    if (d->rows.master) {
-        // A new detail record belongs to the master's current record.
-        if (const auto value = d->rows.linkValue())
-            d->store.recordCodec().setText(d->buffer, fieldIndex(d->rows.masterField), *value);
-    }
     d->fire(TableEvent::AfterInsert);
     return {};
 }
@@ -1156,7 +1160,7 @@ Result Table::pack()
     d->store.forgetOrders();
     // The records are packed for good now; an index file that cannot be written stays out of date
     // and is written again at close (or rebuilt at the next open).
-    d->store.writeMdxNow();
+    ignoreResult(d->store.writeMdxNow(), "an out-of-date index file is written at close or rebuilt at open");
     d->reset();
     return {};
 }
@@ -1177,7 +1181,9 @@ Result Table::reindex()
 Result Table::empty()
 {
     if (Result r = d->store.requireExclusive(); !r) return r;
-    if (d->editingState()) cancel();
+    if (d->editingState()) {
+        if (Result r = cancel(); !r) return r;
+    }
     if (Result r = d->store.commit(); !r) return r;
     if (d->store.isInMemory()) {
         d->store.clearRecords();
@@ -1189,7 +1195,7 @@ Result Table::empty()
         }
     }
     d->store.forgetOrders();
-    d->store.writeMdxNow(); // as in pack: out of date until close when it fails
+    ignoreResult(d->store.writeMdxNow(), "as in pack: out of date until close when it fails");
     d->reset();
     return {};
 }

@@ -451,7 +451,9 @@ Result TableStore::lockForCommit(FileLock kind)
 
 void TableStore::unlockCommit()
 {
-    if (m_commitLocked) fs->lock(dbf.get(), FileLock::Unlocked, LockSlot::Commit);
+    if (m_commitLocked)
+        ignoreResult(fs->lock(dbf.get(), FileLock::Unlocked, LockSlot::Commit),
+                     "a lock that cannot be given back goes with the file's close at the latest");
     m_commitLocked = false;
 }
 
@@ -831,7 +833,8 @@ Result TableStore::rename(const std::string& newBase)
     if (waiting.pending())
         return {ErrorCode::FileLocked,
                 source + " has an interrupted change; open the table once to complete it"};
-    if (fs->exists(waiting.path())) fs->unlink(waiting.path());
+    if (fs->exists(waiting.path()))
+        ignoreResult(fs->unlink(waiting.path()), "an empty journal is ignored wherever it stays");
     const std::string target = newBase.find('/') == std::string::npos && path.find('/') != std::string::npos
                                    ? directoryOf(path) + "/" + newBase
                                    : newBase;
@@ -847,9 +850,14 @@ Result TableStore::rename(const std::string& newBase)
     }
     for (size_t i = 0; i < moves.size(); ++i) {
         if (Result r = fs->rename(moves[i].first, moves[i].second); !r) {
-            for (size_t j = i; j-- > 0;)
-                fs->rename(moves[j].second, moves[j].first);
-            return r;
+            // The files already moved go back; any that cannot are named, so nobody looks for them
+            // under the old name only.
+            std::string stranded;
+            for (size_t j = i; j-- > 0;) {
+                if (!fs->rename(moves[j].second, moves[j].first)) stranded += " " + moves[j].second;
+            }
+            if (stranded.empty()) return r;
+            return {r.code(), r.message() + "; left under the new name:" + stranded};
         }
     }
     if (Result r = fs->syncDir(directoryOf(target)); !r) return r;
