@@ -116,7 +116,7 @@ public:
     // Exact: true and positioned on the first visible record whose key equals value; false and the
     // position unchanged otherwise. Nearest: the first visible record whose key is not less than
     // value (eof when none). Numeric tags take the value as a decimal number text.
-    bool findKey(std::string_view value);
+    [[nodiscard]] bool findKey(std::string_view value);
     bool findNearest(std::string_view value);
     // findKey that tells a failed post of the record being edited (returned; nothing moved) from
     // a key that is not there (Ok, found false).
