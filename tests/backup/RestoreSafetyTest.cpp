@@ -4,6 +4,7 @@
 #include "backup/restore/ArchiveRestorer.h"
 #include "backup/restore/InterruptedRestore.h"
 #include "backup/restore/RestoreJournal.h"
+#include "backup/restore/RestoreLock.h"
 #include "backup/restore/RestoreMessages.h"
 #include "dbf/CrashFileSystem.h"
 #include "dbf/NativeFileSystem.h"
@@ -24,13 +25,15 @@ using backup::RestoreFailure;
 const QString Unchanged = QStringLiteral("A program könyvtár állományai nem változtak.");
 const std::string Kept = "Visszaállítás előtt 2009.02.10 14.05.30";
 
-// The files of a folder (not its subfolders) by name.
+// The files of a folder (not its subfolders) by name, but the restore's empty lock file, which
+// stays once any restore or start has looked at the folder.
 using Snapshot = std::map<QString, QByteArray>;
 
 Snapshot snapshot(const QString& folder)
 {
     Snapshot out;
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (info.fileName() == QLatin1String(backup::RestoreLock::FileName)) continue;
         QFile file(info.filePath());
         if (file.open(QIODevice::ReadOnly)) out[info.fileName()] = file.readAll();
     }
@@ -352,6 +355,30 @@ TEST_F(RestoreSafetyTest, OnlyATableTheArchiveBringsBlocksTheRestoreWhenItCannot
     EXPECT_EQ(partners(), QStringList{QStringLiteral("Első Kft.")});
     direction.removeHook(hook);
     EXPECT_TRUE(direction.cancel().isOk());
+}
+
+TEST_F(RestoreSafetyTest, ARestoreAnotherProgramIsRunningIsNotTakenForALeftOver)
+{
+    // Another program's restore holds the lock, its journal and working folder are in place: a
+    // start now must leave them alone, and a second restore must wait its turn.
+    backup::RestoreLock running;
+    ASSERT_TRUE(running.take(dbf::FileSystem::native(), m_work.toStdString()).isOk());
+    const QString journal = m_work + u'/' + QLatin1String(backup::RestoreJournal::FileName);
+    const QString staging = m_work + QStringLiteral("/.restore-a1b2c3");
+    ASSERT_TRUE(QDir().mkpath(staging));
+    QFile file(journal);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const auto finished = backup::InterruptedRestore::finish(dbf::FileSystem::native(), m_work.toStdString());
+    EXPECT_TRUE(finished.busy);
+    EXPECT_FALSE(finished.found);
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    EXPECT_TRUE(QFileInfo::exists(staging));
+    ASSERT_TRUE(QFile::remove(journal));
+    const auto second = ArchiveRestorer(m_archive.toStdString()).restore(m_work.toStdString(), {}, Kept);
+    EXPECT_EQ(second.failure, RestoreFailure::Busy);
+    EXPECT_EQ(snapshot(m_work), m_old);
 }
 
 } // namespace

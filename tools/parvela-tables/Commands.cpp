@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 namespace Commands {
@@ -34,6 +35,13 @@ bool parseArguments(Arguments& args, const std::vector<std::string>& words, size
         return false;
     }
     return true;
+}
+
+// The folder of a table path as the restore journal names it.
+std::string tableFolder(const std::string& path)
+{
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent.empty() ? std::string(".") : parent;
 }
 
 int fail(std::ostream& err, const char* command, const std::string& what, const dbf::Result& r)
@@ -84,6 +92,7 @@ int maintenance(const std::vector<std::string>& words, std::ostream& out, std::o
     Arguments args;
     if (!parseArguments(args, words, 1, {}, {}, command, err)) return Failure;
     const std::string& path = args.positional()[0];
+    if (!readyForTables(tableFolder(path), true, err)) return Failure;
     dbf::Table table;
     if (auto r = openTable(table, path, dbf::OpenMode::Exclusive); !r) return fail(err, command, path, r);
     const int64_t before = table.physicalCount();
@@ -124,6 +133,7 @@ int info(const std::vector<std::string>& words, std::ostream& out, std::ostream&
     Arguments args;
     if (!parseArguments(args, words, 1, {}, {}, "info", err)) return Failure;
     const std::string& path = args.positional()[0];
+    if (!readyForTables(tableFolder(path), false, err)) return Failure;
     dbf::Table table;
     // Looking never writes: no recovery, no index rebuilt at close, works in a read-only folder.
     if (auto r = openTable(table, path, dbf::OpenMode::ReadOnly); !r) return fail(err, "info", path, r);
@@ -156,6 +166,7 @@ int dump(const std::vector<std::string>& words, std::ostream& out, std::ostream&
     if (!parseArguments(args, words, 1, {"--tag", "--filter"}, {"--nocase", "--deleted"}, "dump", err))
         return Failure;
     const std::string& path = args.positional()[0];
+    if (!readyForTables(tableFolder(path), false, err)) return Failure;
     dbf::ReadOnlyTable table; // a dump changes no file, so it also reads a read-only folder
     if (auto r = table.open(path); !r) return fail(err, "dump", path, r);
     const TableDumper dumper(
@@ -196,6 +207,7 @@ int sql(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
     }
     std::unique_ptr<dbf::Table> result;
     const std::string& dir = args.positional()[0];
+    if (!readyForTables(dir, false, err)) return Failure;
     if (auto r = dbf::runLocalSql(dir, args.positional()[1], params, result); !r)
         return fail(err, "sql", "query refused", r);
     const TableDumper dumper({"", args.value("--filter"), false, false});
@@ -208,6 +220,7 @@ int check(const std::vector<std::string>& words, std::ostream& out, std::ostream
     Arguments args;
     if (!parseArguments(args, words, 1, {}, {}, "check", err)) return Failure;
     const std::string& path = args.positional()[0];
+    if (!readyForTables(tableFolder(path), false, err)) return Failure;
     std::vector<TableChecker::Finding> findings;
     if (auto r = TableChecker(path).run(findings); !r) return fail(err, "check", path, r);
     for (const auto& finding : findings)
@@ -225,6 +238,7 @@ int repair(const std::vector<std::string>& words, std::ostream& out, std::ostrea
     Arguments args;
     if (!parseArguments(args, words, 1, {}, {"--count-in", "--move-aside"}, "repair", err)) return Failure;
     const std::string& path = args.positional()[0];
+    if (!readyForTables(tableFolder(path), true, err)) return Failure;
     if (args.flag("--count-in") == args.flag("--move-aside")) {
         err << "parvela-tables repair: give one of --count-in and --move-aside\n";
         return Failure;

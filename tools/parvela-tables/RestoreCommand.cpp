@@ -3,6 +3,7 @@
 
 #include <backup/restore/ArchiveRestorer.h>
 #include <backup/restore/InterruptedRestore.h>
+#include <backup/restore/RestoreJournal.h>
 #include <backup/restore/RestoreMessages.h>
 #include <dbf/FileSystem.h>
 
@@ -57,6 +58,15 @@ bool readPassword(const std::string& path, std::string& password)
 }
 
 } // namespace
+
+bool readyForTables(const std::string& dir, bool mayWrite, std::ostream& err)
+{
+    if (mayWrite) return finishInterrupted(dir, err, err);
+    if (!dbf::FileSystem::native().exists(dir + "/" + backup::RestoreJournal::FileName)) return true;
+    err << "parvela-tables: " << dir << " holds a restore that was cut short; run \"parvela-tables restore "
+        << "--finish " << dir << "\" first\n";
+    return false;
+}
 
 int restore(const std::vector<std::string>& words, std::ostream& out, std::ostream& err)
 {

@@ -5,6 +5,7 @@
 #include "FileSwap.h"
 #include "RestorableFiles.h"
 #include "RestoreJournal.h"
+#include "RestoreLock.h"
 #include "ZipEntryRanges.h"
 
 #include "dbf/FileSystem.h"
@@ -71,7 +72,11 @@ RestoreOutcome ArchiveRestorer::restore(const std::string& folder, const std::st
                                         const std::string& keptFolderName, const ArchiveProgress& progress,
                                         const BeforeReplace& beforeReplace)
 {
-    // ---- a restore cut short must be undone first -------------------------------------------------
+    // ---- one restore at a time, and a restore cut short must be undone first ----------------------
+    RestoreLock lock;
+    if (dbf::Result r = lock.take(m_fs, folder); !r)
+        return failed(r.code() == dbf::ErrorCode::FileLocked ? RestoreFailure::Busy : RestoreFailure::Replace,
+                      folder + "/" + RestoreLock::FileName);
     if (m_fs.exists(folder + "/" + RestoreJournal::FileName))
         return failed(RestoreFailure::Replace, folder + "/" + RestoreJournal::FileName);
 

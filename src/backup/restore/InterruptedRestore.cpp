@@ -2,6 +2,7 @@
 
 #include "FileSwap.h"
 #include "RestoreJournal.h"
+#include "RestoreLock.h"
 
 #include "dbf/FileSystem.h"
 
@@ -62,6 +63,14 @@ bool InterruptedRestore::isStagingName(const std::string& name)
 InterruptedRestore::Outcome InterruptedRestore::finish(dbf::FileSystem& fs, const std::string& folder)
 {
     Outcome out;
+    // A journal and working folder of a restore that another program is running right now are not
+    // left-overs. A folder where the lock file cannot be made at all (read-only) has no restore
+    // running either.
+    RestoreLock lock;
+    if (const dbf::Result r = lock.take(fs, folder); r.code() == dbf::ErrorCode::FileLocked) {
+        out.busy = true;
+        return out;
+    }
     RestoreJournal journal(fs, folder);
     RestorePlan plan;
     const dbf::Result read = journal.read(plan);

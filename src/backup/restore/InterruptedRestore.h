@@ -18,6 +18,7 @@ public:
     struct Outcome
     {
         bool found = false; // a journal was there
+        bool busy = false;  // another program is restoring into the folder: nothing was touched
         int undone = 0;     // files put back as they were
         // Files that could not be put back; the journal stays, so the next start tries again.
         std::vector<std::string> notPutBack;

@@ -31,6 +31,8 @@ const char* RestoreMessages::failureTemplate(const RestoreOutcome& outcome)
         return "A tömörítvényben lévő tábla szerkezete nem a programé: %1 !!!\n%2";
     case RestoreFailure::InUse:
         return "A tábla nem zárható le, ezért nem cserélhető ki: %1 !!!\n%2";
+    case RestoreFailure::Busy:
+        return "Egy másik program éppen visszaállítást végez ebben a könyvtárban: %1 !!!\n%2";
     case RestoreFailure::Replace:
         return "Az állományok nem cserélhetők ki: %1 !!!\n%2";
     }

@@ -20,6 +20,7 @@ enum class RestoreFailure
     Table,          // a table among the entries does not open
     Layout,         // a table among the entries has another layout than the program's
     InUse,          // a table the archive replaces cannot be closed
+    Busy,           // another program is restoring into the same folder
     Replace,        // the files could not be moved into place
 };
 
