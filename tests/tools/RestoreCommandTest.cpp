@@ -2,6 +2,7 @@
 #include "ToolTestSupport.h"
 
 #include <backup/restore/RestoreJournal.h>
+#include <backup/restore/RestoreLock.h>
 #include <data/TableCatalogue.h>
 #include <dbf/FileSystem.h>
 #include <dbf/Table.h>
@@ -18,8 +19,10 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> filesOf(const fs::path& folder)
 {
     std::map<std::string, std::string> out;
+    // The restore's empty lock file stays once a restore or a start has looked at the folder.
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file()) out[entry.path().filename().string()] = readFile(entry.path().string());
+        if (entry.is_regular_file() && entry.path().filename() != backup::RestoreLock::FileName)
+            out[entry.path().filename().string()] = readFile(entry.path().string());
     return out;
 }
 
@@ -125,11 +128,12 @@ TEST_F(RestoreCommandTest, RefusesWhatNoBackupHoldsAndAWrongPassword)
     EXPECT_EQ(readFile(m_prog + "/Tip.dbf"), m_backedUp.at("Tip.dbf"));
 }
 
-TEST_F(RestoreCommandTest, FinishUndoesARestoreCutShortBetweenItsMoves)
+// Cut short after the type list's new file came in: the old one is in the kept folder, the book's
+// new table still waits in the working folder.
+const std::string staging = ".restore-abc123", kept = "Visszaállítás előtt 2024.01.02 10.00.00";
+
+void leaveRestoreCutShort(const std::string& m_prog)
 {
-    // Cut short after the type list's new file came in: the old one is in the kept folder, the
-    // book's new table still waits in the working folder.
-    const std::string staging = ".restore-abc123", kept = "Visszaállítás előtt 2024.01.02 10.00.00";
     fs::create_directories(m_prog + "/" + staging);
     fs::create_directories(m_prog + "/" + kept);
     writeFile(m_prog + "/" + staging + "/ADO_Ikt.dbf", "new");
@@ -138,7 +142,11 @@ TEST_F(RestoreCommandTest, FinishUndoesARestoreCutShortBetweenItsMoves)
     backup::RestorePlan plan{
         staging, kept, {{"Tip.dbf", "Tip.dbf", "Tip.dbf"}, {"ADO_Ikt.dbf", "ADO_Ikt.dbf", "ADO_Ikt.dbf"}}};
     ASSERT_TRUE(backup::RestoreJournal(dbf::FileSystem::native(), m_prog).write(plan).isOk());
+}
 
+TEST_F(RestoreCommandTest, FinishUndoesARestoreCutShortBetweenItsMoves)
+{
+    leaveRestoreCutShort(m_prog);
     const RunResult result = runTool({"restore", "--finish", m_prog});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
@@ -161,6 +169,23 @@ TEST_F(RestoreCommandTest, FinishUndoesARestoreCutShortBetweenItsMoves)
     expected[".beallitas"] = "kept";
     EXPECT_TRUE(filesOf(m_prog) == expected);
     EXPECT_FALSE(fs::exists(m_prog + "/.restore-Xy12ab"));
+}
+
+TEST_F(RestoreCommandTest, TableCommandsNeverWorkOnAFolderOfOldAndNewFilesMixed)
+{
+    leaveRestoreCutShort(m_prog);
+    // Looking never writes: the folder is named and left as it is.
+    const RunResult dump = runTool({"dump", m_prog + "/Tip.dbf"});
+    EXPECT_EQ(dump.status, 2);
+    EXPECT_NE(dump.err.find("restore --finish"), std::string::npos) << dump.err;
+    EXPECT_EQ(readFile(m_prog + "/Tip.dbf"), "new");
+    // A command that writes undoes the restore first and then works on the old files.
+    const RunResult reindex = runTool({"reindex", m_prog + "/Tip.dbf"});
+    EXPECT_EQ(reindex.status, 0) << reindex.err;
+    EXPECT_NE(reindex.err.find("visszavonva"), std::string::npos) << reindex.err;
+    EXPECT_FALSE(fs::exists(m_prog + "/" + staging));
+    EXPECT_FALSE(fs::exists(m_prog + "/" + kept));
+    EXPECT_NE(readFile(m_prog + "/Tip.dbf"), "new");
 }
 
 } // namespace
