@@ -12,8 +12,8 @@
 #include "data/DataModule.h"
 #include "dbf/Table.h"
 #include "ui/BusyCursor.h"
-#include "ui/services/ChooserFolders.h"
 #include "ui/EngineError.h"
+#include "ui/services/ChooserFolders.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #include "../BookProgram.h"
 #include "../reports/PdfText.h"
 
+#include "backup/BackupRunner.h"
 #include "bulk/GroupModification.h"
 #include "bulk/Preregistration.h"
 #include "discard/AutomaticDiscard.h"
@@ -99,6 +100,7 @@ public:
     dbf::Table& table(const char* name) { return m_data->table(name); }
     data::DataModule& data() { return *m_data; }
     QString dir() const { return m_dir.path(); }
+    void forgetBoxes() { m_services.clearRecord(); }
     QStringList boxes() const
     {
         QStringList out;
@@ -268,6 +270,23 @@ const std::vector<RunCase>& runs()
                  EXPECT_EQ(shown[1].contains(number(main)), main == 2) << main << "\n"
                                                                        << shown[1].toStdString();
              }
+         }},
+        {"backup and restore",
+         [](AccentedBook& book) {
+             // The book's tables go into the archive and come back from it with every number whole:
+             // the mark set after the backup is gone again.
+             const QString archive = book.dir() + QStringLiteral("/mentes.zip");
+             backup::BackupRunner runner(book.data());
+             ASSERT_EQ(runner.backup({archive, false, {}, {}}), backup::BackupRunner::Outcome::Done);
+             book.discardOne(2);
+             ASSERT_EQ(runner.restore({archive, false, {}, {}}), backup::BackupRunner::Outcome::Done);
+             EXPECT_EQ(book.column("SVE"), (Marks{{number(1), ""}, {number(2), ""}, {number(3), ""}}));
+             const QStringList boxes = book.boxes();
+             EXPECT_TRUE(boxes.filter(QStringLiteral("tömörítve")).size() == 1)
+                 << boxes.join('\n').toStdString();
+             EXPECT_TRUE(boxes.filter(QStringLiteral("Visszaállítva")).size() == 1)
+                 << boxes.join('\n').toStdString();
+             book.forgetBoxes();
          }},
         {"statistics",
          [](AccentedBook& book) {

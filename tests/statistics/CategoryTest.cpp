@@ -265,8 +265,9 @@ TEST_F(CategoryTest, AScratchTableHeldElsewhereIsToldAndStillHoldsOnlyTheNewResu
     whenShown([](QWidget*) {});
     EXPECT_TRUE(entry.compute());
     ASSERT_EQ(boxes().size(), 1);
-    EXPECT_TRUE(boxes().front().startsWith(QStringLiteral("Tmp_STAT: Hiba: DBIERR_")))
-        << boxes().front().toStdString();
+    // Another holder of a table is told in a sentence, never as a bare engine code.
+    EXPECT_EQ(boxes().front(),
+              QStringLiteral("Tmp_STAT: Az adattáblát most egy másik program használja, próbálja újra."));
     EXPECT_EQ(scratchRows(), QStringList{QStringLiteral("2008.01.01 - 2008.12.31 1")});
 }
 
