@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangeFeed.h"
 #include "TableEntry.h"
 
 #include "dbf/Result.h"
@@ -77,6 +78,8 @@ public:
     dbf::FileSystem* fileSystem() const { return m_fs; }
 
     Config& config() { return *m_config; }
+    // Every committed change of a book's tables is recorded and announced here (see ChangeFeed).
+    ChangeFeed& changes() { return m_changes; }
     RuleHost& ruleHost() { return m_host; }
 
     // ---- registration books -------------------------------------------------------------------
@@ -116,6 +119,7 @@ private:
     dbf::FileSystem* m_fs;
     std::map<std::string, std::unique_ptr<dbf::Table>, std::less<>> m_tables;
     std::unique_ptr<Config> m_config;
+    ChangeFeed m_changes;
     std::unique_ptr<ScratchFolder> m_scratch;
     bool m_rulesInstalled = false;
     std::string m_startFailure;
