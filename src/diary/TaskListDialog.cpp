@@ -4,10 +4,12 @@
 
 #include "dbf/Table.h"
 #include "ui/CommandRow.h"
+#include "ui/DialogLook.h"
 #include "ui/GridTableModel.h"
 #include "ui/RecordCounter.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -16,6 +18,14 @@
 #define T(text) QT_TRANSLATE_NOOP("ui::GridColumn", text)
 
 namespace diary {
+
+namespace {
+
+constexpr int TextColumn = 2; // "Szöveg"
+// Characters of a task's text beyond what the shared grid look gives any long field.
+constexpr int TextChars = 50 - ui::DialogLook::TypicalCharsLimit;
+
+} // namespace
 
 TaskListDialog::TaskListDialog(dbf::Table& diary, EntryViewDialog& entryView, QWidget* parent)
     : QDialog(parent), m_diary(diary), m_entryView(entryView)
@@ -38,6 +48,11 @@ TaskListDialog::TaskListDialog(dbf::Table& diary, EntryViewDialog& entryView, QW
          {{"DAT", T("Dátum")}, {"TIME", T("Időpont")}, {"SZOV", T("Szöveg")}, {"ISZ", T("Iktató szám")}},
          false, this))
         ->attachView(m_grid);
+    // The task's text is what the clerk reads here: its column takes the room the others leave, and
+    // the grid opens wide enough for a whole text beside the date, the time and the number.
+    m_grid->horizontalHeader()->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
+    m_grid->setMinimumWidth(ui::DialogLook::fitColumns(m_grid) +
+                            m_grid->fontMetrics().averageCharWidth() * TextChars);
 
     auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
     auto* top = new QHBoxLayout;
