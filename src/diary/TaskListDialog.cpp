@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -22,8 +23,8 @@ namespace diary {
 namespace {
 
 constexpr int TextColumn = 2; // "Szöveg"
-// Characters of a task's text beyond what the shared grid look gives any long field.
-constexpr int TextChars = 50 - ui::DialogLook::TypicalCharsLimit;
+constexpr int TextChars = 50; // the diary's SZOV field
+constexpr int CellMargin = 8;
 
 } // namespace
 
@@ -49,10 +50,17 @@ TaskListDialog::TaskListDialog(dbf::Table& diary, EntryViewDialog& entryView, QW
          false, this))
         ->attachView(m_grid);
     // The task's text is what the clerk reads here: its column takes the room the others leave, and
-    // the grid opens wide enough for a whole text beside the date, the time and the number.
-    m_grid->horizontalHeader()->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
-    m_grid->setMinimumWidth(ui::DialogLook::fitColumns(m_grid) +
-                            m_grid->fontMetrics().averageCharWidth() * TextChars);
+    // the grid opens wide enough for a whole text beside the date, the time and the number (capitals
+    // measured, as for any field whose whole value matters at a glance).
+    QHeaderView* header = m_grid->horizontalHeader();
+    header->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
+    ui::DialogLook::fitColumns(m_grid);
+    int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width() +
+                m_grid->fontMetrics().horizontalAdvance(QString(TextChars, QLatin1Char('X'))) + CellMargin;
+    if (!m_grid->verticalHeader()->isHidden()) width += m_grid->verticalHeader()->sizeHint().width();
+    for (int column = 0; column < header->count(); ++column)
+        if (column != TextColumn) width += header->sectionSize(column);
+    m_grid->setMinimumWidth(width);
 
     auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
     auto* top = new QHBoxLayout;
@@ -68,6 +76,14 @@ TaskListDialog::TaskListDialog(dbf::Table& diary, EntryViewDialog& entryView, QW
         if (!m_diary.isEmpty()) m_entryView.showCurrent();
     });
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TaskListDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The shared look (applied just before) stretches the last column; here the text's column alone
+    // takes the room left.
+    m_grid->horizontalHeader()->setStretchLastSection(false);
 }
 
 void TaskListDialog::showTasks(const QString& heading)

@@ -24,6 +24,9 @@ namespace ui {
 
 namespace {
 
+// A column is sized for at most this many characters of content (a registration number has 27):
+// long titles and paths get the stretching last column or the user's mouse.
+constexpr int TypicalCharsLimit = 27;
 // Rows a grid shows at the opening size.
 constexpr int OpeningRows = 8;
 // Room beside a caption for the window manager's icon and buttons.
@@ -53,9 +56,8 @@ int typicalWidth(const QTableView* grid, int column)
     // fonts, so registration numbers, dates and codes fit. A longer field (titles, names, paths)
     // gets room for the limit's worth of ordinary text.
     const QFontMetrics metrics = grid->fontMetrics();
-    if (n <= DialogLook::TypicalCharsLimit)
-        return metrics.horizontalAdvance(QString(n, QLatin1Char('0'))) + margin;
-    return metrics.averageCharWidth() * DialogLook::TypicalCharsLimit + margin;
+    if (n <= TypicalCharsLimit) return metrics.horizontalAdvance(QString(n, QLatin1Char('0'))) + margin;
+    return metrics.averageCharWidth() * TypicalCharsLimit + margin;
 }
 
 // Accented capitals (Á, Ő, Ű) reach above the font's ascent in the usual fonts, so a label exactly one
@@ -135,8 +137,7 @@ int DialogLook::fitColumns(QTableView* grid)
     QAbstractItemModel* model = grid->model();
     QHeaderView* header = grid->horizontalHeader();
     if (!model) return 0;
-    const int limit =
-        grid->fontMetrics().horizontalAdvance(QString(DialogLook::TypicalCharsLimit, QLatin1Char('0')));
+    const int limit = grid->fontMetrics().horizontalAdvance(QString(TypicalCharsLimit, QLatin1Char('0')));
     int total = 0;
     for (int column = 0; column < model->columnCount(); ++column) {
         if (header->isSectionHidden(column)) continue;

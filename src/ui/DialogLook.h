@@ -24,10 +24,6 @@ class DialogLook : public QObject
     Q_OBJECT
 
 public:
-    // A grid column is sized for at most this many characters of content (a registration number has
-    // 27): long titles and paths get the stretching last column or the user's mouse.
-    static constexpr int TypicalCharsLimit = 27;
-
     // Fits every dialog of the application on its first show (once, however often it is called).
     static void install(QCoreApplication* application);
 

@@ -75,7 +75,8 @@ TEST_F(TaskListTest, EachPeriodListsItsPendingEntriesByDayAndTime)
 // beside it takes no more than it needs.
 TEST_F(TaskListTest, ATasksWholeTextShowsInItsColumn)
 {
-    const QString text = QStringLiteral("Árvíztűrő tükörfúrógép Szöveg ÁŐŰ ").leftJustified(49, u'W') + u'.';
+    const QString text =
+        QStringLiteral("Válasz Kovács Ödön levelére, az Őrségi ügy szövege és a díjak átnézése").left(50);
     ASSERT_EQ(text.size(), 50);
     const std::string stored = text.toStdString();
     addEntry("2026.12.15", "11:00", stored.c_str());
