@@ -4,18 +4,29 @@
 
 #include "dbf/Table.h"
 #include "ui/CommandRow.h"
+#include "ui/DialogLook.h"
 #include "ui/GridTableModel.h"
 #include "ui/RecordCounter.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #define T(text) QT_TRANSLATE_NOOP("ui::GridColumn", text)
 
 namespace diary {
+
+namespace {
+
+constexpr int TextColumn = 2; // "Szöveg"
+constexpr int TextChars = 50; // the diary's SZOV field
+constexpr int CellMargin = 8;
+
+} // namespace
 
 TaskListDialog::TaskListDialog(dbf::Table& diary, EntryViewDialog& entryView, QWidget* parent)
     : QDialog(parent), m_diary(diary), m_entryView(entryView)
@@ -38,6 +49,18 @@ TaskListDialog::TaskListDialog(dbf::Table& diary, EntryViewDialog& entryView, QW
          {{"DAT", T("Dátum")}, {"TIME", T("Időpont")}, {"SZOV", T("Szöveg")}, {"ISZ", T("Iktató szám")}},
          false, this))
         ->attachView(m_grid);
+    // The task's text is what the clerk reads here: its column takes the room the others leave, and
+    // the grid opens wide enough for a whole text beside the date, the time and the number (capitals
+    // measured, as for any field whose whole value matters at a glance).
+    QHeaderView* header = m_grid->horizontalHeader();
+    header->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
+    ui::DialogLook::fitColumns(m_grid);
+    int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width() +
+                m_grid->fontMetrics().horizontalAdvance(QString(TextChars, QLatin1Char('X'))) + CellMargin;
+    if (!m_grid->verticalHeader()->isHidden()) width += m_grid->verticalHeader()->sizeHint().width();
+    for (int column = 0; column < header->count(); ++column)
+        if (column != TextColumn) width += header->sectionSize(column);
+    m_grid->setMinimumWidth(width);
 
     auto* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
     auto* top = new QHBoxLayout;
@@ -53,6 +76,14 @@ TaskListDialog::TaskListDialog(dbf::Table& diary, EntryViewDialog& entryView, QW
         if (!m_diary.isEmpty()) m_entryView.showCurrent();
     });
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TaskListDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The shared look (applied just before) stretches the last column; here the text's column alone
+    // takes the room left.
+    m_grid->horizontalHeader()->setStretchLastSection(false);
 }
 
 void TaskListDialog::showTasks(const QString& heading)

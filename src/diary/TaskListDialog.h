@@ -33,6 +33,9 @@ public:
     ui::RecordCounter* counter() const { return m_counter; }
     QTableView* grid() const { return m_grid; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     dbf::Table& m_diary;
     EntryViewDialog& m_entryView;

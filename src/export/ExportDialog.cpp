@@ -6,6 +6,7 @@
 #include "dbf/Table.h"
 #include "ui/CommandRow.h"
 #include "ui/FileChoiceBox.h"
+#include "ui/OverwriteQuestion.h"
 #include "ui/Percent.h"
 #include "ui/services/Services.h"
 
@@ -140,12 +141,6 @@ void ExportDialog::showProgress(int64_t done, int64_t total)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool ExportDialog::mayWrite(const QString& path)
-{
-    return !QFileInfo::exists(path) ||
-           ui::services().ask(tr("Felülírás:"), tr("A megadott állománynév már létezik !  Felülírható?"));
-}
-
 void ExportDialog::reportFailure(const QString& path, const ExportWriter::Outcome& outcome)
 {
     ui::services().message(QCoreApplication::applicationName(),
@@ -155,7 +150,7 @@ void ExportDialog::reportFailure(const QString& path, const ExportWriter::Outcom
 void ExportDialog::start()
 {
     const QString path = m_name->text();
-    if (path == tr("Nem megadott.") || !mayWrite(path)) return;
+    if (path == tr("Nem megadott.") || !ui::mayOverwrite(path)) return;
     const ExportFormat format =
         m_type->text() == tr("TEXT állomány.") ? ExportFormat::Txt : ExportFormat::Csv;
     ExportWriter writer(m_data, m_kind);
@@ -187,7 +182,7 @@ void ExportDialog::offerCompanions(ExportWriter& writer)
     bool linked = false;
     bool asked = false; // the question about the linked files came with the item lines' end
     if (ask(tr("Iktatás adatok exportálása elkészült ! Kívánja exportálni az iktatási tételeket is ?")) &&
-        mayWrite(ExportWriter::companionPath(main, Companion::ItemLines))) {
+        ui::mayOverwrite(ExportWriter::companionPath(main, Companion::ItemLines))) {
         if (!writeCompanion(writer, Companion::ItemLines)) return;
         m_exportable->setText(QString::number(m_data.table(m_kind.tableObject).recordCount()));
         linked = ask(tr("Iktatási tétel adatok exportálása elkészült ! Kívánja exportálni az iktatáshoz "
@@ -197,14 +192,14 @@ void ExportDialog::offerCompanions(ExportWriter& writer)
     if (!asked) linked = ask(tr("Kívánja exportálni az iktatáshoz társított állományok adatait is ?"));
     bool stored = false;
     if (linked) {
-        if (!mayWrite(ExportWriter::companionPath(main, Companion::LinkedFiles))) return;
+        if (!ui::mayOverwrite(ExportWriter::companionPath(main, Companion::LinkedFiles))) return;
         if (!writeCompanion(writer, Companion::LinkedFiles)) return;
         stored = ask(tr("Iktatáshoz társított állomány adatok exportálása elkészült ! Kívánja exportálni a "
                         "belső adattárban tárolt állományok adatait is ?"));
     } else {
         stored = ask(tr("Kívánja exportálni a belső adattárban tárolt állományok adatait is ?"));
     }
-    if (!stored || !mayWrite(ExportWriter::companionPath(main, Companion::StoredFiles))) return;
+    if (!stored || !ui::mayOverwrite(ExportWriter::companionPath(main, Companion::StoredFiles))) return;
     writeCompanion(writer, Companion::StoredFiles);
 }
 

@@ -52,8 +52,6 @@ public:
 
 private:
     void showProgress(int64_t done, int64_t total);
-    // Asks before an existing file is replaced; true to go on.
-    bool mayWrite(const QString& path);
     bool writeCompanion(ExportWriter& writer, Companion companion);
     void offerCompanions(ExportWriter& writer);
     void reportFailure(const QString& path, const ExportWriter::Outcome& outcome);

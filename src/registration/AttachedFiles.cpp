@@ -8,6 +8,7 @@
 #include "data/StorableText.h"
 #include "dbf/Table.h"
 #include "ui/DateText.h"
+#include "ui/OverwriteQuestion.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -191,9 +192,7 @@ void AttachedFiles::saveStored(dbf::Table& stored)
         ui::services().saveFileName(tr("Fájl mentése"), proposed, FileType::chooserFilter());
     if (target.isEmpty()) return;
     // The chooser leaves this question to the program.
-    if (QFileInfo::exists(target) &&
-        !ui::services().ask(tr("Felülírás:"), tr("A megadott állománynév már létezik !  Felülírható?")))
-        return;
+    if (!ui::mayOverwrite(target)) return;
     // A stored file that cannot be read must not be saved as an empty one.
     std::string bytes;
     if (const dbf::Result read = stored.readMemo("ALL", bytes); !read) {

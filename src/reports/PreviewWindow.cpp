@@ -7,6 +7,8 @@
 #include "ReportOutput.h"
 
 #include "ui/BusyCursor.h"
+#include "ui/CommandRow.h"
+#include "ui/OverwriteQuestion.h"
 #include "ui/WorkProgressDialog.h"
 #include "ui/services/ChooserFolders.h"
 #include "ui/services/Services.h"
@@ -75,16 +77,11 @@ PreviewWindow::PreviewWindow(QPrinter& printer, QWidget* parent) : QDialog(paren
     m_zoom->setObjectName(QStringLiteral("Zoom"));
     for (const ZoomChoice& choice : zoomChoices)
         m_zoom->addItem(tr(choice.text));
-    m_print = new QPushButton(tr("Nyomtatás"), this);
-    m_print->setObjectName(QStringLiteral("Print"));
+    m_print = ui::commandButton(tr("Nyomtatás"), "Print", this);
     m_print->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    m_save = new QPushButton(tr("Mentés PDF-be"), this);
-    m_save->setObjectName(QStringLiteral("SavePdf"));
+    m_save = ui::commandButton(tr("Mentés PDF-be"), "SavePdf", this);
     m_save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    m_close = new QPushButton(tr("Bezárás"), this);
-    m_close->setObjectName(QStringLiteral("Close"));
-    for (QPushButton* b : {m_print, m_save, m_close})
-        b->setAutoDefault(false);
+    m_close = ui::commandButton(tr("Bezárás"), "Close", this);
     m_view = new PageView(this);
 
     auto* bar = new QHBoxLayout;
@@ -216,9 +213,7 @@ bool PreviewWindow::saveAsPdf()
         tr("PDF dokumentum (*.pdf)"));
     if (path.isEmpty()) return false;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QLatin1String(".pdf");
-    if (QFileInfo::exists(path) &&
-        !ui::services().ask(tr("Felülírás:"), tr("A megadott állománynév már létezik !  Felülírható?")))
-        return false;
+    if (!ui::mayOverwrite(path)) return false;
     ui::ChooserFolders::remember(QLatin1String(ui::ChooserFolders::PdfReports), path);
     bool cancelled = false;
     const bool written = runOutput(

@@ -12,6 +12,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/CommandRow.h"
 #include "ui/Named.h"
+#include "ui/OverwriteQuestion.h"
 #include "ui/services/Services.h"
 
 #include <QCheckBox>
@@ -440,6 +441,7 @@ void ScanDialog::save()
     path = withExtension(path, chosen);
 
     if (!chosen.image) {
+        if (!ui::mayOverwrite(path)) return;
         m_pdf->openFor(path);
         if (m_pdf->created()) {
             m_lastSaved = {m_pdf->fileName()};
@@ -456,6 +458,10 @@ void ScanDialog::save()
     } else {
         files.append({m_pages.current(), path});
     }
+    QStringList names;
+    for (const auto& file : files)
+        names << file.second;
+    if (!ui::mayOverwrite(names)) return;
     ui::BusyCursor busy;
     for (const auto& [index, name] : files) {
         const QString problem = ImageFileWriter::write(m_pages.page(index), name, type);

@@ -2,7 +2,6 @@
 
 #include "SystemInfo.h"
 
-#include "ui/BusyCursor.h"
 #include "ui/CommandRow.h"
 #include "ui/services/Services.h"
 
@@ -13,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace sys {
@@ -97,12 +97,28 @@ QLabel* AboutDialog::fact(const QString& objectName) const
     return findChild<QLabel*>(objectName);
 }
 
+AboutDialog::~AboutDialog()
+{
+    if (m_clock) m_clock->wait();
+}
+
+bool AboutDialog::clockMeasured() const
+{
+    return m_clock && m_clock->isFinished() && !fact(QStringLiteral("SpeedLabel"))->text().isEmpty();
+}
+
 void AboutDialog::refresh()
 {
-    ui::BusyCursor busy;
     fact(QStringLiteral("OSLabel"))->setText(SystemInfo::operatingSystem());
     fact(QStringLiteral("ProcessorLabel"))->setText(SystemInfo::processor());
-    fact(QStringLiteral("SpeedLabel"))->setText(SystemInfo::clockRate());
+    if (!m_clock || m_clock->isFinished()) {
+        fact(QStringLiteral("SpeedLabel"))->clear();
+        m_clock.reset(QThread::create([this] { m_clockRate = SystemInfo::clockRate(); }));
+        // Delivered on this window's thread once the worker has ended.
+        connect(m_clock.get(), &QThread::finished, this,
+                [this] { fact(QStringLiteral("SpeedLabel"))->setText(m_clockRate); });
+        m_clock->start();
+    }
     fact(QStringLiteral("MemoryLabel"))->setText(SystemInfo::physicalMemory());
     fact(QStringLiteral("LoadLabel"))->setText(SystemInfo::memoryLoad());
     fact(QStringLiteral("ScreenLabel"))->setText(SystemInfo::screen());

@@ -2,8 +2,11 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
+class QThread;
 
 namespace sys {
 
@@ -15,9 +18,12 @@ class AboutDialog : public QDialog
 public:
     // dataFolder: the folder whose disk space is shown (the program directory).
     explicit AboutDialog(const QString& dataFolder, QWidget* parent = nullptr);
+    ~AboutDialog() override;
 
-    // Measures every fact again (takes about half a second for the clock rate).
+    // Measures every fact again. The clock rate takes half a second of counting: it is measured on a
+    // worker and shown when it is known (clockMeasured()), so the window never waits for it.
     void refresh();
+    bool clockMeasured() const;
 
     QLabel* fact(const QString& objectName) const;
     QPushButton* systemToolButton() const { return m_tool; }
@@ -29,6 +35,8 @@ private:
     QString m_toolPath;
     QPushButton* m_tool;
     QPushButton* m_finish;
+    std::unique_ptr<QThread> m_clock;
+    QString m_clockRate; // written by the worker, read once it has finished
 };
 
 } // namespace sys

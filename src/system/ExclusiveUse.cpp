@@ -35,16 +35,13 @@ ExclusiveUse::~ExclusiveUse()
                                  "this only catches an early exit");
 }
 
-dbf::Result ExclusiveUse::begin()
+dbf::Result ExclusiveUse::release()
 {
     // Followers would try to follow a closed master; they are linked again in end().
     for (dbf::Table* follower : m_followers)
         dbf::ignoreResult(follower->setMaster(nullptr), "cutting a link cannot fail");
     if (m_master) dbf::ignoreResult(m_table.setMaster(nullptr), "cutting a link cannot fail");
-    if (m_table.isOpen()) {
-        if (dbf::Result r = m_table.close(); !r) return r;
-    }
-    return m_table.open(dbf::OpenMode::Exclusive);
+    return m_table.isOpen() ? m_table.close() : dbf::Result();
 }
 
 dbf::Result ExclusiveUse::end(bool recordsMoved)

@@ -2,8 +2,8 @@
 
 #include "MaintainedTable.h"
 
-#include "ui/BusyCursor.h"
 #include "ui/CommandRow.h"
+#include "ui/WorkProgressDialog.h"
 #include "ui/services/Services.h"
 
 #include <QCheckBox>
@@ -15,6 +15,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <atomic>
 
 namespace sys {
 
@@ -78,11 +80,17 @@ void MaintenanceDialog::reset()
 
 void MaintenanceDialog::start()
 {
-    ui::BusyCursor busy;
     std::vector<bool> selected;
     for (QCheckBox* check : m_checks)
         selected.push_back(check->isChecked());
 
+    // The run works on a worker through cursors of its own; the counts, the bar and the messages are
+    // shown here as it goes.
+    const bool restoring = m_kind == Kind::Restore;
+    ui::WorkProgressDialog progress(windowTitle().trimmed(),
+                                    restoring ? tr("Átnézett rekordok:") : tr("Véglegesített táblák:"),
+                                    restoring ? tr("Összes rekord:") : tr("Összes tábla:"), this);
+    std::atomic<bool> stop = false;
     TableMaintenance::Listener listener;
     listener.message = [](const QString& caption, const QString& text) {
         ui::services().message(caption, text);
@@ -91,19 +99,20 @@ void MaintenanceDialog::start()
         m_results.at(size_t(row))
             ->setText(count == TableMaintenance::Busy ? tr("használatban") : QString::number(count));
     };
-    if (m_progress) {
-        listener.progress = [this](int percent) {
-            if (percent == m_progress->value()) return;
-            m_progress->setValue(percent);
-            // The run holds the event loop; let the bar be drawn, but take no clicks meanwhile.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        };
-    }
+    if (m_progress) listener.progress = [this](int percent) { m_progress->setValue(percent); };
+    listener.onWindow = [&progress](const std::function<void()>& step) { progress.onWindow(step); };
+    listener.stopRequested = [&stop] { return stop.load(); };
 
-    if (m_kind == Kind::Restore)
-        m_maintenance.restore(selected, listener);
-    else
-        m_maintenance.purge(selected, listener);
+    const int64_t total =
+        restoring ? m_maintenance.restoreTotal(selected) : m_maintenance.purgeTotal(selected);
+    progress.run(
+        [&] {
+            if (restoring)
+                m_maintenance.restore(selected, listener);
+            else
+                m_maintenance.purge(selected, listener);
+        },
+        [this] { return m_maintenance.done(); }, total, [&stop] { stop = true; });
 }
 
 } // namespace sys

@@ -1,7 +1,7 @@
 #include "ReindexDialog.h"
 
-#include "ui/BusyCursor.h"
 #include "ui/CommandRow.h"
+#include "ui/WorkProgressDialog.h"
 #include "ui/services/Services.h"
 
 #include <QCoreApplication>
@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <atomic>
 
 namespace sys {
 
@@ -51,21 +53,24 @@ void ReindexDialog::reset()
 
 void ReindexDialog::start()
 {
-    ui::BusyCursor busy;
     m_start->setEnabled(false);
     m_counterCaption->show();
     m_counter->show();
+    // The tables are rebuilt on a worker, each through a cursor of its own; the log and the counter
+    // are written here as each table is reached.
+    ui::WorkProgressDialog progress(windowTitle().trimmed(), tr("Újraindexelt táblák:"), tr("Összes tábla:"),
+                                    this);
+    std::atomic<bool> stop = false;
     TableMaintenance::Listener listener;
     listener.message = [](const QString& caption, const QString& text) {
         ui::services().message(caption, text);
     };
-    listener.log = [this](const QString& line) {
-        m_log->appendPlainText(line);
-        // Each table's line shows as it is reached; clicks wait until the run is over.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    listener.log = [this](const QString& line) { m_log->appendPlainText(line); };
     listener.processed = [this](int processed) { m_counter->setNum(processed); };
-    m_maintenance.reindex(listener);
+    listener.onWindow = [&progress](const std::function<void()>& step) { progress.onWindow(step); };
+    listener.stopRequested = [&stop] { return stop.load(); };
+    progress.run([&] { m_maintenance.reindex(listener); }, [this] { return m_maintenance.done(); },
+                 m_maintenance.reindexTotal(), [&stop] { stop = true; });
 }
 
 } // namespace sys

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -32,10 +33,25 @@ public:
         // The reindex log and its counter of tables processed.
         std::function<void(const QString& line)> log;
         std::function<void(int processed)> processed;
+        // Runs a step on the window's thread and returns when it is done: every call above and every
+        // use of a shared table goes through it, so the run itself may be on a worker, where it
+        // works on cursors of its own. Unset: the step runs right away.
+        std::function<void(const std::function<void()>& step)> onWindow;
+        // Asked between tables (and between records of a restore): true ends the run there. What was
+        // done stays done; every table is given back as the dialogs left it.
+        std::function<bool()> stopRequested;
     };
     static constexpr int64_t Busy = -1;
 
     explicit TableMaintenance(data::DataModule& data) : m_data(data) {}
+
+    // How much a run has to do, asked on the window's thread before it starts: the records of the
+    // ticked tables (restore), the ticked tables (purge), the tables (reindex).
+    int64_t restoreTotal(const std::vector<bool>& selected) const;
+    int64_t purgeTotal(const std::vector<bool>& selected) const;
+    int64_t reindexTotal() const;
+    // How much the running run has done, in the same unit; safe to read from another thread.
+    int64_t done() const { return m_done.load(); }
 
     // selected: one flag per row of restorableTables(). false when refused (a book table was ticked
     // but no book is chosen; the user was told).
@@ -49,10 +65,14 @@ public:
 
 private:
     bool bookNeeded(const std::vector<bool>& selected, const QString& text, const Listener& listener) const;
-    int64_t physicalCount(const char* object, const QString& caption, const Listener& listener);
     bool reindexOne(const MaintainedTable& table, const Listener& listener);
+    // The records of each ticked table that is open; -1 for the others.
+    std::vector<int64_t> restoreCounts(const std::vector<bool>& selected) const;
+    // Brings back the deleted records of one table through a cursor of its own; the count restored.
+    int64_t restoreOne(const MaintainedTable& entry, int64_t total, int& percent, const Listener& listener);
 
     data::DataModule& m_data;
+    std::atomic<int64_t> m_done = 0;
 };
 
 } // namespace sys

@@ -70,6 +70,14 @@ void WorkProgressDialog::run(const std::function<void()>& work, const std::funct
     m_onCancel = {};
 }
 
+void WorkProgressDialog::onWindow(const std::function<void()>& step)
+{
+    if (QThread::currentThread() == thread())
+        step();
+    else
+        QMetaObject::invokeMethod(this, step, Qt::BlockingQueuedConnection);
+}
+
 void WorkProgressDialog::showDone()
 {
     if (!m_done) return;

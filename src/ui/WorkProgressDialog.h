@@ -36,6 +36,10 @@ public:
     void run(const std::function<void()>& work, const std::function<int64_t()>& done, int64_t total,
              const std::function<void()>& cancel);
 
+    // Runs step on this window's thread and returns when it is done: for the work's few steps that
+    // must touch a widget or a shared table. Called on this window's thread, it runs step at once.
+    void onWindow(const std::function<void()>& step);
+
     RunStatus* status() const { return m_status; }
     QPushButton* cancelButton() const { return m_cancel; }
     // The user asked to stop this run.

@@ -22,23 +22,23 @@ const std::vector<FieldDef>& fields()
     return defs;
 }
 
-struct Row : FieldReader
+struct FilterRow : FieldReader
 {
     std::vector<std::string> values;
-    explicit Row(std::vector<std::string> v) : values(std::move(v)) {}
+    explicit FilterRow(std::vector<std::string> v) : values(std::move(v)) {}
     std::string value(int fieldIndex) const override { return values.at(static_cast<size_t>(fieldIndex)); }
 };
 
 // Records 1..6; the filter tests name the records they expect by number.
-const std::vector<Row>& rows()
+const std::vector<FilterRow>& rows()
 {
-    static const std::vector<Row> r = {
-        Row({"Kovács Ödön", "2008.08.11", "12", "T", "", "1"}),
-        Row({"kovács éva", "2008.08.17", "3", "F", "", "2"}),
-        Row({"NAGY ŐRS", "2009.01.01", "", "", "", "3"}),
-        Row({"O'Neil", "", "100", "", "", "0"}),
-        Row({"", "2008.12.31", "-2.5", "T", "", "1"}),
-        Row({"nagy őrs", "2008.08.12", "12.00", "F", "", "5"}),
+    static const std::vector<FilterRow> r = {
+        FilterRow({"Kovács Ödön", "2008.08.11", "12", "T", "", "1"}),
+        FilterRow({"kovács éva", "2008.08.17", "3", "F", "", "2"}),
+        FilterRow({"NAGY ŐRS", "2009.01.01", "", "", "", "3"}),
+        FilterRow({"O'Neil", "", "100", "", "", "0"}),
+        FilterRow({"", "2008.12.31", "-2.5", "T", "", "1"}),
+        FilterRow({"nagy őrs", "2008.08.12", "12.00", "F", "", "5"}),
     };
     return r;
 }
@@ -107,25 +107,25 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"'Iktató szám' = 'iktató szám'", true, {1, 2, 3, 4, 5, 6}},
         SelectCase{"'a' = 'b' or NEV = ''", false, {5}}, SelectCase{"", false, {1, 2, 3, 4, 5, 6}}));
 
-struct RefuseCase
+struct FilterRefuseCase
 {
     const char* expression;
     ErrorCode code;
     const char* reason; // a fragment the message must hold
 };
 
-void PrintTo(const RefuseCase& c, std::ostream* os)
+void PrintTo(const FilterRefuseCase& c, std::ostream* os)
 {
     *os << c.expression;
 }
 
-class FilterRefuses : public testing::TestWithParam<RefuseCase>
+class FilterRefuses : public testing::TestWithParam<FilterRefuseCase>
 {
 };
 
 TEST_P(FilterRefuses, WithAReason)
 {
-    const RefuseCase& c = GetParam();
+    const FilterRefuseCase& c = GetParam();
     Filter filter;
     ASSERT_TRUE(Filter::parse("FOSZ = 3", fields(), filter));
     const Result r = Filter::parse(c.expression, fields(), filter);
@@ -137,33 +137,34 @@ TEST_P(FilterRefuses, WithAReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FilterRefuses,
-    testing::Values(RefuseCase{"NEV='a' Xor NEV='b'", ErrorCode::FilterSyntax, "exclusive or"},
-                    RefuseCase{"NEV='a' And", ErrorCode::FilterSyntax, "ends with the conjunction 'And'"},
-                    RefuseCase{"NEV='a' or ", ErrorCode::FilterSyntax, "ends with the conjunction"},
-                    RefuseCase{"and NEV='a'", ErrorCode::FilterSyntax, "condition is missing"},
-                    RefuseCase{"NEV='a' and or NEV='b'", ErrorCode::FilterSyntax, "condition is missing"},
-                    RefuseCase{"NEMLETEZO = 'x'", ErrorCode::NoSuchField, "NEMLETEZO"},
-                    RefuseCase{"Név = 'x'", ErrorCode::NoSuchField, "Név"},
-                    RefuseCase{"[COUNT OF IRANY] > 1", ErrorCode::NoSuchField, "COUNT OF IRANY"},
-                    RefuseCase{"NEV = 'O'Neil'", ErrorCode::FilterSyntax, "unbalanced quote"},
-                    RefuseCase{"NEV = 'abc", ErrorCode::FilterSyntax, "unbalanced quote"},
-                    RefuseCase{"[COUNT OF TIP > 1", ErrorCode::FilterSyntax, "bracket"},
-                    RefuseCase{"NEV 'x'", ErrorCode::FilterSyntax, "operator"},
-                    RefuseCase{"NEV", ErrorCode::FilterSyntax, "operator"},
-                    RefuseCase{"NEV =", ErrorCode::FilterSyntax, "value"},
-                    RefuseCase{"NEV != 'x'", ErrorCode::FilterSyntax, "unexpected character '!'"},
-                    RefuseCase{"()", ErrorCode::FilterSyntax, "empty parentheses"},
-                    RefuseCase{"(NEV='a'", ErrorCode::FilterSyntax, "not closed"},
-                    RefuseCase{"NEV='a')", ErrorCode::FilterSyntax, "closes nothing"},
-                    RefuseCase{"NEV='a' NEV='b'", ErrorCode::FilterSyntax, "expected And, Or"},
-                    RefuseCase{"NEV='a' 'b'", ErrorCode::FilterSyntax, "expected And, Or"},
-                    RefuseCase{"NEV = DAT", ErrorCode::FilterSyntax, "two fields"},
-                    RefuseCase{"not NEV = 'a'", ErrorCode::FilterSyntax, "Not"},
-                    RefuseCase{"FOSZ = 'abc'", ErrorCode::FilterSyntax, "not a number"},
-                    RefuseCase{"OK = 'maybe'", ErrorCode::FilterSyntax, "not a logical"},
-                    RefuseCase{"OK < true", ErrorCode::FilterSyntax, "= or <>"},
-                    RefuseCase{"LEIR = 'x'", ErrorCode::FilterSyntax, "memo"},
-                    RefuseCase{"FOSZ = 1.2.3", ErrorCode::FilterSyntax, "neither a name nor a number"}));
+    testing::Values(
+        FilterRefuseCase{"NEV='a' Xor NEV='b'", ErrorCode::FilterSyntax, "exclusive or"},
+        FilterRefuseCase{"NEV='a' And", ErrorCode::FilterSyntax, "ends with the conjunction 'And'"},
+        FilterRefuseCase{"NEV='a' or ", ErrorCode::FilterSyntax, "ends with the conjunction"},
+        FilterRefuseCase{"and NEV='a'", ErrorCode::FilterSyntax, "condition is missing"},
+        FilterRefuseCase{"NEV='a' and or NEV='b'", ErrorCode::FilterSyntax, "condition is missing"},
+        FilterRefuseCase{"NEMLETEZO = 'x'", ErrorCode::NoSuchField, "NEMLETEZO"},
+        FilterRefuseCase{"Név = 'x'", ErrorCode::NoSuchField, "Név"},
+        FilterRefuseCase{"[COUNT OF IRANY] > 1", ErrorCode::NoSuchField, "COUNT OF IRANY"},
+        FilterRefuseCase{"NEV = 'O'Neil'", ErrorCode::FilterSyntax, "unbalanced quote"},
+        FilterRefuseCase{"NEV = 'abc", ErrorCode::FilterSyntax, "unbalanced quote"},
+        FilterRefuseCase{"[COUNT OF TIP > 1", ErrorCode::FilterSyntax, "bracket"},
+        FilterRefuseCase{"NEV 'x'", ErrorCode::FilterSyntax, "operator"},
+        FilterRefuseCase{"NEV", ErrorCode::FilterSyntax, "operator"},
+        FilterRefuseCase{"NEV =", ErrorCode::FilterSyntax, "value"},
+        FilterRefuseCase{"NEV != 'x'", ErrorCode::FilterSyntax, "unexpected character '!'"},
+        FilterRefuseCase{"()", ErrorCode::FilterSyntax, "empty parentheses"},
+        FilterRefuseCase{"(NEV='a'", ErrorCode::FilterSyntax, "not closed"},
+        FilterRefuseCase{"NEV='a')", ErrorCode::FilterSyntax, "closes nothing"},
+        FilterRefuseCase{"NEV='a' NEV='b'", ErrorCode::FilterSyntax, "expected And, Or"},
+        FilterRefuseCase{"NEV='a' 'b'", ErrorCode::FilterSyntax, "expected And, Or"},
+        FilterRefuseCase{"NEV = DAT", ErrorCode::FilterSyntax, "two fields"},
+        FilterRefuseCase{"not NEV = 'a'", ErrorCode::FilterSyntax, "Not"},
+        FilterRefuseCase{"FOSZ = 'abc'", ErrorCode::FilterSyntax, "not a number"},
+        FilterRefuseCase{"OK = 'maybe'", ErrorCode::FilterSyntax, "not a logical"},
+        FilterRefuseCase{"OK < true", ErrorCode::FilterSyntax, "= or <>"},
+        FilterRefuseCase{"LEIR = 'x'", ErrorCode::FilterSyntax, "memo"},
+        FilterRefuseCase{"FOSZ = 1.2.3", ErrorCode::FilterSyntax, "neither a name nor a number"}));
 
 TEST(Filter, HostileNestingIsRefusedAndLongChainsAreFine)
 {
@@ -220,7 +221,7 @@ TEST(FilterTest, VerdictsRememberedPerStoredValueMatchDecodingEachRecord)
                 names[size_t(i) % names.size()] + (i % 7 == 0 ? "" : std::to_string(i % 5000));
             StoredRow row;
             row.bytes.assign(name.rbegin(), name.rend());
-            const Row plain({name});
+            const FilterRow plain({name});
             for (const bool caseInsensitive : {false, true})
                 ASSERT_EQ(filter.matches(row, caseInsensitive), filter.matches(plain, caseInsensitive))
                     << name << (caseInsensitive ? " ignoring case" : "");
@@ -279,7 +280,7 @@ TEST(FilterTest, ComparingStoredBytesAgreesWithComparingTexts)
             for (const std::string& bytes : stored) {
                 Windows1250Row row;
                 row.bytes = bytes + std::string(40 - bytes.size(), ' ');
-                const Row decoded({row.value(0)});
+                const FilterRow decoded({row.value(0)});
                 EXPECT_EQ(filter.matches(row, caseInsensitive), filter.matches(decoded, caseInsensitive))
                     << expression << " on " << decoded.values[0] << (caseInsensitive ? " ignoring case" : "");
             }

@@ -174,19 +174,19 @@ TEST_F(LocalSqlTest, RangeConditionsWithParameters)
               (Rows{{"1000", "2"}, {"10000", "1"}}));
 }
 
-struct RefuseCase
+struct SqlRefuseCase
 {
     const char* query;
     ErrorCode code;
     const char* reason; // a fragment the message must hold
 };
 
-void PrintTo(const RefuseCase& c, std::ostream* os)
+void PrintTo(const SqlRefuseCase& c, std::ostream* os)
 {
     *os << c.query;
 }
 
-class LocalSqlRefuses : public testing::TestWithParam<RefuseCase>
+class LocalSqlRefuses : public testing::TestWithParam<SqlRefuseCase>
 {
 protected:
     static void SetUpTestSuite()
@@ -203,7 +203,7 @@ std::unique_ptr<ScratchFolder> LocalSqlRefuses::s_folder;
 
 TEST_P(LocalSqlRefuses, NamingWhatIsWrong)
 {
-    const RefuseCase& c = GetParam();
+    const SqlRefuseCase& c = GetParam();
     std::unique_ptr<Table> result;
     const Result r = runLocalSql(s_folder->path(), c.query, {{"Kezd", "A"}}, result);
     EXPECT_EQ(r.code(), c.code) << r.toString();
@@ -214,48 +214,53 @@ TEST_P(LocalSqlRefuses, NamingWhatIsWrong)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocalSqlRefuses,
     testing::Values(
-        RefuseCase{"", ErrorCode::SqlSyntax, "empty"},
-        RefuseCase{"UPDATE Tip SET TIP = 'x'", ErrorCode::SqlSyntax, "only SELECT"},
-        RefuseCase{"SELECT * FROM Tip", ErrorCode::SqlSyntax, "SELECT *"},
-        RefuseCase{"SELECT TIP, COUNT(*) FROM Tip GROUP BY TIP", ErrorCode::SqlSyntax, "COUNT(*)"},
-        RefuseCase{"SELECT TIP, SUM(TIP) FROM Tip GROUP BY TIP", ErrorCode::SqlSyntax, "SUM"},
-        RefuseCase{"SELECT TIP, COUNT(DISTINCT TIP) FROM Tip GROUP BY TIP", ErrorCode::SqlSyntax, "DISTINCT"},
-        RefuseCase{"SELECT TIP, IRANY, COUNT(TIP) FROM Tip GROUP BY TIP", ErrorCode::SqlSyntax,
-                   "more than one"},
-        RefuseCase{"SELECT TIP FROM Tip GROUP BY TIP", ErrorCode::SqlSyntax, "COUNT(TIP) is missing"},
-        RefuseCase{"SELECT TIP, COUNT(IRANY) FROM Tip GROUP BY TIP", ErrorCode::SqlSyntax, "selected field"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip", ErrorCode::SqlSyntax, "GROUP"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip GROUP BY IRANY", ErrorCode::SqlSyntax, "selected field"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip GROUP BY TIP, IRANY", ErrorCode::SqlSyntax,
-                   "more than one"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip, Irany GROUP BY TIP", ErrorCode::SqlSyntax, "joins"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip JOIN Irany ON 1 GROUP BY TIP", ErrorCode::SqlSyntax,
-                   "joins"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip GROUP BY TIP ORDER BY TIP", ErrorCode::SqlSyntax,
-                   "ORDER BY"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip GROUP BY TIP HAVING COUNT(TIP) > 1", ErrorCode::SqlSyntax,
-                   "HAVING"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM (SELECT TIP FROM Tip) GROUP BY TIP", ErrorCode::SqlSyntax,
-                   "subqueries"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip WHERE TIP IN (SELECT TIP FROM Tip) GROUP BY TIP",
-                   ErrorCode::SqlSyntax, "IN"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip WHERE TIP = 'a' OR TIP = 'b' GROUP BY TIP",
-                   ErrorCode::SqlSyntax, "OR"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip WHERE TIP = TIP GROUP BY TIP", ErrorCode::SqlSyntax,
-                   "two fields"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip WHERE ((TIP = 'a') GROUP BY TIP", ErrorCode::SqlSyntax,
-                   "')'"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM 'Tip GROUP BY TIP", ErrorCode::SqlSyntax, "unbalanced quote"},
+        SqlRefuseCase{"", ErrorCode::SqlSyntax, "empty"},
+        SqlRefuseCase{"UPDATE Tip SET TIP = 'x'", ErrorCode::SqlSyntax, "only SELECT"},
+        SqlRefuseCase{"SELECT * FROM Tip", ErrorCode::SqlSyntax, "SELECT *"},
+        SqlRefuseCase{"SELECT TIP, COUNT(*) FROM Tip GROUP BY TIP", ErrorCode::SqlSyntax, "COUNT(*)"},
+        SqlRefuseCase{"SELECT TIP, SUM(TIP) FROM Tip GROUP BY TIP", ErrorCode::SqlSyntax, "SUM"},
+        SqlRefuseCase{"SELECT TIP, COUNT(DISTINCT TIP) FROM Tip GROUP BY TIP", ErrorCode::SqlSyntax,
+                      "DISTINCT"},
+        SqlRefuseCase{"SELECT TIP, IRANY, COUNT(TIP) FROM Tip GROUP BY TIP", ErrorCode::SqlSyntax,
+                      "more than one"},
+        SqlRefuseCase{"SELECT TIP FROM Tip GROUP BY TIP", ErrorCode::SqlSyntax, "COUNT(TIP) is missing"},
+        SqlRefuseCase{"SELECT TIP, COUNT(IRANY) FROM Tip GROUP BY TIP", ErrorCode::SqlSyntax,
+                      "selected field"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip", ErrorCode::SqlSyntax, "GROUP"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip GROUP BY IRANY", ErrorCode::SqlSyntax,
+                      "selected field"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip GROUP BY TIP, IRANY", ErrorCode::SqlSyntax,
+                      "more than one"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip, Irany GROUP BY TIP", ErrorCode::SqlSyntax, "joins"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip JOIN Irany ON 1 GROUP BY TIP", ErrorCode::SqlSyntax,
+                      "joins"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip GROUP BY TIP ORDER BY TIP", ErrorCode::SqlSyntax,
+                      "ORDER BY"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip GROUP BY TIP HAVING COUNT(TIP) > 1",
+                      ErrorCode::SqlSyntax, "HAVING"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM (SELECT TIP FROM Tip) GROUP BY TIP", ErrorCode::SqlSyntax,
+                      "subqueries"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip WHERE TIP IN (SELECT TIP FROM Tip) GROUP BY TIP",
+                      ErrorCode::SqlSyntax, "IN"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip WHERE TIP = 'a' OR TIP = 'b' GROUP BY TIP",
+                      ErrorCode::SqlSyntax, "OR"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip WHERE TIP = TIP GROUP BY TIP", ErrorCode::SqlSyntax,
+                      "two fields"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip WHERE ((TIP = 'a') GROUP BY TIP", ErrorCode::SqlSyntax,
+                      "')'"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM 'Tip GROUP BY TIP", ErrorCode::SqlSyntax,
+                      "unbalanced quote"},
         // The table name comes from the query: it can name a table of the folder and nothing else.
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM '../Tip' GROUP BY TIP", ErrorCode::SqlSyntax, "not a path"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM '/etc/passwd' GROUP BY TIP", ErrorCode::SqlSyntax,
-                   "not a path"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM \"sub\\Tip\" GROUP BY TIP", ErrorCode::SqlSyntax,
-                   "not a path"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM Irany GROUP BY TIP", ErrorCode::NoSuchTable, "Irany"},
-        RefuseCase{"SELECT IRANY, COUNT(IRANY) FROM Tip GROUP BY IRANY", ErrorCode::NoSuchField, "IRANY"},
-        RefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip WHERE (TIP >= :Kezd) AND (TIP <= :Zar) GROUP BY TIP",
-                   ErrorCode::InvalidParam, ":Zar"}));
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM '../Tip' GROUP BY TIP", ErrorCode::SqlSyntax,
+                      "not a path"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM '/etc/passwd' GROUP BY TIP", ErrorCode::SqlSyntax,
+                      "not a path"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM \"sub\\Tip\" GROUP BY TIP", ErrorCode::SqlSyntax,
+                      "not a path"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM Irany GROUP BY TIP", ErrorCode::NoSuchTable, "Irany"},
+        SqlRefuseCase{"SELECT IRANY, COUNT(IRANY) FROM Tip GROUP BY IRANY", ErrorCode::NoSuchField, "IRANY"},
+        SqlRefuseCase{"SELECT TIP, COUNT(TIP) FROM Tip WHERE (TIP >= :Kezd) AND (TIP <= :Zar) GROUP BY TIP",
+                      ErrorCode::InvalidParam, ":Zar"}));
 
 TEST_F(LocalSqlTest, ParameterOfTheWrongKindIsRefused)
 {

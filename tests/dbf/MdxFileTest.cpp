@@ -20,16 +20,16 @@ namespace fsys = std::filesystem;
 
 namespace {
 
-class TempDir
+class MdxTempDir
 {
 public:
-    TempDir()
+    MdxTempDir()
     {
         std::random_device rd;
         m_path = fsys::temp_directory_path() / ("mdx-test-" + std::to_string(rd()) + std::to_string(rd()));
         fsys::create_directories(m_path);
     }
-    ~TempDir() { fsys::remove_all(m_path); }
+    ~MdxTempDir() { fsys::remove_all(m_path); }
     std::string file(const std::string& name) const { return (m_path / name).string(); }
     const fsys::path& path() const { return m_path; }
 
@@ -156,7 +156,7 @@ std::string joined(const std::vector<RecNo>& order)
 
 TEST(MdxFileTest, RoundTripGivesBackTagsOrdersAndStamp)
 {
-    TempDir dir;
+    MdxTempDir dir;
     const Book book;
     const std::string path = dir.file("Book_Ikt.mdx");
     ASSERT_TRUE(book.write(FileSystem::native(), path)) << book.write(FileSystem::native(), path).toString();
@@ -181,7 +181,7 @@ TEST(MdxFileTest, RoundTripGivesBackTagsOrdersAndStamp)
 
 TEST(MdxFileTest, OneTagsOrderIsReadOnlyWhileTheStampStillHolds)
 {
-    TempDir dir;
+    MdxTempDir dir;
     const Book book;
     const std::string path = dir.file("Book_Ikt.mdx");
     ASSERT_TRUE(book.write(FileSystem::native(), path));
@@ -212,7 +212,7 @@ TEST(MdxFileTest, OneTagsOrderIsReadOnlyWhileTheStampStillHolds)
 
 TEST(MdxFileTest, IndependentWalkerFindsASoundDbaseIndex)
 {
-    TempDir dir;
+    MdxTempDir dir;
     const Book book;
     const std::string path = dir.file("Book_Ikt.mdx");
     ASSERT_TRUE(book.write(FileSystem::native(), path));
@@ -247,7 +247,7 @@ TEST(MdxFileTest, IndependentWalkerFindsASoundDbaseIndex)
 
 TEST(MdxFileTest, EmptyTableAndSmallTagsAreSoundToo)
 {
-    TempDir dir;
+    MdxTempDir dir;
     const std::string path = dir.file("Tip.mdx");
     MdxTag tip{{"TIP", {"TIP"}}, KeyKind::Text, 30, {}};
     ASSERT_TRUE(writeMdx(
@@ -274,7 +274,7 @@ TEST(MdxFileTest, EmptyTableAndSmallTagsAreSoundToo)
 
 TEST(MdxFileTest, DamagedFilesGiveCorruptNeverACrash)
 {
-    TempDir dir;
+    MdxTempDir dir;
     const Book book;
     const std::string good = dir.file("good.mdx");
     ASSERT_TRUE(book.write(FileSystem::native(), good));
@@ -341,7 +341,7 @@ TEST(MdxFileTest, DamagedFilesGiveCorruptNeverACrash)
 
 TEST(MdxFileTest, AnotherWritersFileGivesTagsButNoOrder)
 {
-    TempDir dir;
+    MdxTempDir dir;
     const Book book;
     const std::string path = dir.file("foreign.mdx");
     ASSERT_TRUE(book.write(FileSystem::native(), path));
@@ -363,7 +363,7 @@ TEST(MdxFileTest, AnotherWritersFileGivesTagsButNoOrder)
 
 TEST(MdxFileTest, RefusesTagSetsItCannotWrite)
 {
-    TempDir dir;
+    MdxTempDir dir;
     const std::string path = dir.file("x.mdx");
     auto key = [](size_t, RecNo) { return std::string("a"); };
     auto tag = [](std::string name, std::vector<RecNo> order, int length = 10) {
@@ -394,7 +394,7 @@ TEST(MdxFileTest, RefusesTagSetsItCannotWrite)
 // either the old one or the new one, whole; no temporary file is left behind.
 TEST(MdxFileTest, AFailedRewriteLeavesAWholeFile)
 {
-    TempDir dir;
+    MdxTempDir dir;
     const std::string path = dir.file("Book_Ikt.mdx");
     Book oldBook;
     oldBook.stamp.dbfSize = 1;

@@ -4,6 +4,7 @@
 #include "diary/TaskListDialog.h"
 #include "ui/RecordCounter.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 
@@ -68,6 +69,27 @@ TEST_F(TaskListTest, EachPeriodListsItsPendingEntriesByDayAndTime)
         EXPECT_EQ(diary().filter(), "SZOV = 'mai'");
         EXPECT_FALSE(diary().filtered());
     }
+}
+
+// The text is what the list is read for: a whole 50-character text shows, and the number column
+// beside it takes no more than it needs.
+TEST_F(TaskListTest, ATasksWholeTextShowsInItsColumn)
+{
+    const QString text =
+        QStringLiteral("Válasz Kovács Ödön levelére, az Őrségi ügy szövege és a díjak átnézése").left(50);
+    ASSERT_EQ(text.size(), 50);
+    const std::string stored = text.toStdString();
+    addEntry("2026.12.15", "11:00", stored.c_str());
+    bool shown = false;
+    open(QStringLiteral("TasksToday"), [&](QWidget*) {
+        shown = true;
+        const QTableView* grid = m_dialogs->taskList().grid();
+        const QHeaderView* header = grid->horizontalHeader();
+        EXPECT_GE(header->sectionSize(2), grid->fontMetrics().horizontalAdvance(text));
+        EXPECT_LT(header->sectionSize(3), header->sectionSize(2));
+        EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), grid->viewport()->width());
+    });
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(TaskListTest, APeriodWithNothingPendingSaysSoAndShowsNoList)

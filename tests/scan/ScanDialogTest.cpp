@@ -297,6 +297,36 @@ TEST_F(ScanDialogTest, SavingWritesOneOrEveryPageIntoTheStorageArea)
     EXPECT_TRUE(m_dialog->lastSaved().isEmpty());
 }
 
+// The chooser leaves the question to the program: a file already there is replaced only after Igen.
+TEST_F(ScanDialogTest, SavingOverAnExistingFileAsksFirst)
+{
+    const QString area = m_dir.filePath(QStringLiteral("tar"));
+    ASSERT_TRUE(QDir().mkpath(area));
+    ASSERT_TRUE(m_data->config().store(QStringLiteral("TART"), area).isOk());
+    addPages(1);
+    const QString name = area + QStringLiteral("/taken.jpg");
+    {
+        QFile taken(name);
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        taken.write("kept");
+    }
+    const Shown question{Kind::Question, QStringLiteral("Felülírás:"),
+                         QStringLiteral("A megadott állománynév már létezik !  Felülírható?")};
+
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Igen" : "Nem");
+        m_services.clearRecord();
+        m_services.queueFileName(name);
+        m_services.queueFileType(QStringLiteral("JPEG files (*.jpg)"));
+        m_services.queueAnswer(yes);
+        m_dialog->save();
+        ASSERT_EQ(m_services.shown().size(), 2);
+        EXPECT_EQ(m_services.shown()[1], question);
+        EXPECT_EQ(m_dialog->lastSaved(), yes ? QStringList{name} : QStringList{});
+        EXPECT_EQ(QImage(name).width(), yes ? 10 : 0);
+    }
+}
+
 TEST_F(ScanDialogTest, WithoutAStorageAreaTheChooserStartsNowhereAfterAWarning)
 {
     m_dialog->addPage(pageOfWidth(10));

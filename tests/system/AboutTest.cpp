@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QSysInfo>
+#include <QTest>
 
 #include <sys/sysinfo.h>
 
@@ -55,6 +56,11 @@ TEST_F(AboutTest, EveryFactIsMeasuredOnThisMachine)
 {
     sys::AboutDialog about(m_dir.path(), m_parent.get());
     about.refresh();
+    // The half second of counting is the worker's: the window has the other facts at once.
+    EXPECT_TRUE(about.fact("SpeedLabel")->text().isEmpty());
+    for (int turn = 0; turn < 500 && !about.clockMeasured(); ++turn)
+        QTest::qWait(20);
+    ASSERT_TRUE(about.clockMeasured());
     for (const char* name : {"OSLabel", "ProcessorLabel", "SpeedLabel", "MemoryLabel", "LoadLabel",
                              "ScreenLabel", "QtLabel", "DiskLabel"}) {
         ASSERT_NE(about.fact(name), nullptr) << name;

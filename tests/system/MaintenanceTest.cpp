@@ -4,6 +4,9 @@
 #include "system/MaintenanceDialog.h"
 #include "system/ReindexDialog.h"
 
+#include "ui/RunStatus.h"
+#include "ui/WorkProgressDialog.h"
+
 #include "dbf/CrashFileSystem.h"
 
 #include <QCheckBox>
@@ -11,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <set>
 
@@ -31,6 +35,21 @@ void tickOnly(sys::MaintenanceDialog& dialog, const std::vector<const char*>& ob
         dialog.checkBox(int(row))->setChecked(false);
     for (const char* object : objects)
         dialog.checkBox(rowOf(object))->setChecked(true);
+}
+
+// Calls seen(progress) at every turn of the window's event loop while a progress window of owner is
+// up: it only turns while the run is on a worker.
+std::unique_ptr<QTimer> watchProgress(QWidget& owner,
+                                      const std::function<void(ui::WorkProgressDialog&)>& seen)
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(0);
+    QObject::connect(timer.get(), &QTimer::timeout, [&owner, seen] {
+        if (auto* progress = owner.findChild<ui::WorkProgressDialog*>(); progress && progress->isVisible())
+            seen(*progress);
+    });
+    timer->start();
+    return timer;
 }
 
 using MaintenanceTest = SystemFixture;
@@ -147,7 +166,19 @@ TEST_F(MaintenanceTest, ReindexLogsEveryTableAndNamesTheFailedOnes)
 
     sys::ReindexDialog dialog(*m_data, m_parent.get());
     EXPECT_TRUE(dialog.counter()->isHidden());
-    dialog.startButton()->click();
+    QString total;
+    int logLines = 0; // log lines seen while the run was still going
+    {
+        const auto watch = watchProgress(dialog, [&](ui::WorkProgressDialog& progress) {
+            total = progress.status()->counter(0)->text();
+            logLines = std::max(logLines, dialog.log()->blockCount());
+        });
+        dialog.startButton()->click();
+    }
+    EXPECT_EQ(total, "18");
+    EXPECT_GT(logLines, 1) << "the log is written while the tables are reindexed";
+    EXPECT_EQ(dialog.findChild<ui::WorkProgressDialog*>(), nullptr)
+        << "the progress window goes with its run";
     const QStringList log = dialog.log()->toPlainText().split('\n');
     EXPECT_EQ(log.first(), "Típus törzs adatainak indexelése...");
     EXPECT_EQ(log[1], "Típus törzs adatainak indexelése rendben megtörtént !");
@@ -164,6 +195,28 @@ TEST_F(MaintenanceTest, ReindexLogsEveryTableAndNamesTheFailedOnes)
     dialog.resetButton()->click();
     EXPECT_TRUE(dialog.log()->toPlainText().isEmpty());
     EXPECT_TRUE(dialog.startButton()->isEnabled());
+}
+
+// "Mégse" ends the run before the next table; every table is open and shared again, and the closing
+// message of a finished run is not shown.
+TEST_F(MaintenanceTest, CancelledReindexStopsBetweenTablesAndGivesEveryTableBack)
+{
+    openBook("PROBA");
+    sys::ReindexDialog dialog(*m_data, m_parent.get());
+    {
+        const auto watch = watchProgress(dialog, [](ui::WorkProgressDialog& progress) {
+            if (progress.cancelButton()->isEnabled()) progress.cancelButton()->click();
+        });
+        dialog.startButton()->click();
+    }
+    EXPECT_LT(dialog.counter()->text().toInt(), 22);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join('\n').toStdString();
+    for (const char* object :
+         {"tbl_T_Tip", "tbl_HInaplo", "tbl_Ikt", "tbl_Ikt_Tet", "tbl_Ikt_All", "tbl_Ikt_Ball"}) {
+        EXPECT_TRUE(table(object).isOpen()) << object;
+        EXPECT_FALSE(table(object).isExclusive()) << object;
+    }
+    EXPECT_EQ(table("tbl_Ikt_Tet").master(), &table("tbl_Ikt"));
 }
 
 TEST_F(MaintenanceTest, ReindexOfABookPutsTheLinksBack)
