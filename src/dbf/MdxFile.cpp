@@ -64,6 +64,9 @@ bool mdx::readStamp(const unsigned char* file, MdxStamp& stamp)
     stamp.dbfMtimeNs = static_cast<int64_t>(get64(file + StampOffset + 16));
     stamp.recordCount = get32(file + StampOffset + 24);
     stamp.recordsHash = get64(file + StampOffset + 32);
+    const size_t watched = std::min<size_t>(file[StampOffset + 40], MdxStamp::MaxWatched);
+    for (size_t i = 0; i < watched; ++i)
+        stamp.watched.push_back(get32(file + StampOffset + 44 + 4 * i));
     return true;
 }
 
@@ -75,6 +78,11 @@ void mdx::writeStamp(unsigned char* file, const MdxStamp& stamp)
     put64(file + StampOffset + 16, static_cast<uint64_t>(stamp.dbfMtimeNs));
     put32(file + StampOffset + 24, stamp.recordCount);
     put64(file + StampOffset + 32, stamp.recordsHash);
+    const size_t watched = std::min(stamp.watched.size(), MdxStamp::MaxWatched);
+    file[StampOffset + 40] = static_cast<unsigned char>(watched);
+    std::memset(file + StampOffset + 44, 0, 4 * MdxStamp::MaxWatched);
+    for (size_t i = 0; i < watched; ++i)
+        put32(file + StampOffset + 44 + 4 * i, stamp.watched[stamp.watched.size() - watched + i]);
 }
 
 namespace {

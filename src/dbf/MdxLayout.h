@@ -37,7 +37,7 @@ constexpr size_t TagLastLeafOffset = 252;
 // Where this program keeps the stamp, in the header bytes dBase leaves unused (48..543).
 constexpr size_t StampOffset = 48;
 constexpr char StampMagic[4] = {'P', 'V', 'M', 'X'};
-constexpr uint8_t StampVersion = 3;
+constexpr uint8_t StampVersion = 4;
 
 inline void put16(unsigned char* p, uint16_t v)
 {
