@@ -30,6 +30,13 @@ struct MdxStamp
     std::vector<RecNo> watched;
     static constexpr size_t MaxWatched = 16;
 
+    // Both stamps vouch for the same records.
+    bool sameAs(const MdxStamp& other) const
+    {
+        return dbfSize == other.dbfSize && dbfMtimeNs == other.dbfMtimeNs &&
+               recordCount == other.recordCount && recordsHash == other.recordsHash;
+    }
+
     // An index file written at least this long after the table's last change is believed on the
     // time stamps alone: three seconds cover the coarsest clocks of the file systems tables live on
     // (FAT counts in two-second steps, so do some network servers).

@@ -83,4 +83,16 @@ void writeStamp(unsigned char* fileHeader, const MdxStamp& stamp);
 // Field names of a key expression ("A+B").
 std::vector<std::string> fieldsOfExpression(const std::string& expression);
 
+// A tag as its entry in the tag table and its header page describe it.
+struct TagLayout
+{
+    TagDef def;
+    KeyKind kind = KeyKind::Text;
+    int keyLength = 0;
+    int itemLength = 0;
+};
+// False when the tag has no name or a key layout no node of blockSize bytes can hold.
+bool readTagLayout(const unsigned char* entry, const unsigned char* header, uint32_t blockSize,
+                   TagLayout& out);
+
 } // namespace dbf::mdx

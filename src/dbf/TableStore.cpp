@@ -298,9 +298,7 @@ Result TableStore::updateMdx(const PendingChanges& changes)
     MdxEditor editor(*fs, m_mdxPath);
     MdxStamp onDisk;
     if (Result r = editor.open(onDisk); !r) return r;
-    if (onDisk.dbfSize != m_mdxStamp.dbfSize || onDisk.dbfMtimeNs != m_mdxStamp.dbfMtimeNs ||
-        onDisk.recordCount != m_mdxStamp.recordCount || onDisk.recordsHash != m_mdxStamp.recordsHash)
-        return {ErrorCode::Corrupt, m_mdxPath + " was written by another cursor"};
+    if (!onDisk.sameAs(m_mdxStamp)) return {ErrorCode::Corrupt, m_mdxPath + " was written by another cursor"};
     for (size_t t = 0; t < tagSet.defs().size(); ++t) {
         const int fileTag = editor.findTag(tagSet.defs()[t]);
         if (fileTag < 0) return {ErrorCode::Corrupt, m_mdxPath + " lacks tag " + tagSet.defs()[t].name};

@@ -258,6 +258,69 @@ TEST_F(TagPagesTest, RandomChangesKeepTheIndexFileEqualToTheRecords)
     }
 }
 
+// Reading a tag straight from the .mdx's pages (first record, stepping on, seeking a key, with and
+// without a filter, deleted records hidden) gives what the order built from the records gives.
+TEST_F(TagPagesTest, WalkingTheIndexFileMatchesTheBuiltOrders)
+{
+    std::mt19937 rng(5);
+    {
+        Table table;
+        ASSERT_TRUE(table.setFileName(path()));
+        ASSERT_TRUE(table.open());
+        table.setShowDeleted(true);
+        for (int step = 0; step < 200; ++step)
+            ASSERT_TRUE(randomStep(table, rng));
+        ASSERT_TRUE(table.close());
+    }
+    TempDir copy; // the same records without an index file: every order built from them
+    fsys::copy_file(path(), copy.file("T.dbf"));
+    const auto open = [](Table& table, const std::string& file) {
+        ASSERT_TRUE(table.setFileName(file));
+        table.setTagDefinitions(tagSchema().tags);
+        ASSERT_TRUE(table.open(OpenMode::ReadOnly));
+    };
+    const auto stepped = [](Table& table) {
+        std::vector<RecNo> rows;
+        for (Result r = table.first(); r && !table.eof(); r = table.next())
+            rows.push_back(table.recNo());
+        return rows;
+    };
+    for (const char* filter : {"", "SZAM > 300 and NEV = 'T*'"}) {
+        for (const TagDef& tag : tagSchema().tags) {
+            Table walked, built;
+            open(walked, path());
+            open(built, copy.file("T.dbf"));
+            for (Table* t : {&walked, &built}) {
+                ASSERT_TRUE(t->setTag(tag.name));
+                if (*filter) {
+                    ASSERT_TRUE(t->setFilter(filter));
+                    ASSERT_TRUE(t->setFiltered(true));
+                }
+            }
+            const std::vector<RecNo> expected = stepped(built);
+            ASSERT_GT(expected.size(), 10u);
+            EXPECT_EQ(stepped(walked), expected) << tag.name << " " << filter;
+            if (tag.name != "NEV") continue;
+            // Seeks in a fresh cursor, so each goes through the file's pages.
+            Table seeking;
+            open(seeking, path());
+            ASSERT_TRUE(seeking.setTag("NEV"));
+            if (*filter) {
+                ASSERT_TRUE(seeking.setFilter(filter));
+                ASSERT_TRUE(seeking.setFiltered(true));
+            }
+            for (const std::string key : {"Tóth 3", "toth", "Ábel", "ur 39", "Zsófia 12", "nincs ilyen"}) {
+                bool found = false;
+                ASSERT_TRUE(seeking.findKey(key, found));
+                bool builtFound = false;
+                ASSERT_TRUE(built.findKey(key, builtFound));
+                EXPECT_EQ(found, builtFound) << key << " " << filter;
+                if (found && builtFound) EXPECT_EQ(seeking.recNo(), built.recNo()) << key << " " << filter;
+            }
+        }
+    }
+}
+
 // A cut at every sync point of a run of commits: after the reboot the table opens, and the orders
 // it shows (read from an index file whose stamp still holds, else rebuilt) are the ones built from
 // the records; once closed, the index file is sound again.
