@@ -107,15 +107,23 @@ void MdxEditor::setHeaderField(const Tag& tag, size_t offset, uint32_t value)
     m_dirty.insert(tag.headerPage);
 }
 
+const unsigned char* MdxEditor::nodeBlock(const Tag& tag, uint32_t page, Result& r)
+{
+    const unsigned char* bytes = block(page, r);
+    if (!r) return nullptr;
+    const uint32_t count = get32(bytes);
+    if (count <= tag.perNode) return bytes;
+    r = {ErrorCode::Corrupt,
+         m_path + ": node page " + std::to_string(page) + " claims " + std::to_string(count) + " keys"};
+    return nullptr;
+}
+
 Result MdxEditor::load(const Tag& tag, uint32_t page, Node& node)
 {
     Result r;
-    const unsigned char* bytes = block(page, r);
+    const unsigned char* bytes = nodeBlock(tag, page, r);
     if (!r) return r;
     const uint32_t count = get32(bytes);
-    if (count > tag.perNode)
-        return {ErrorCode::Corrupt, m_path + ": node page " + std::to_string(page) + " claims " +
-                                        std::to_string(count) + " keys"};
     node.page = page;
     node.previous = get32(bytes + 4);
     const unsigned char* items = bytes + NodeHeaderBytes;
@@ -487,12 +495,9 @@ Result MdxEditor::walk(int tagIndex, const Below& below, const Visit& visit)
         if (path.size() > size_t(MaxTreeDepth))
             return {ErrorCode::Corrupt, m_path + ": the index tree loops"};
         Result r;
-        const unsigned char* node = block(page, r);
+        const unsigned char* node = nodeBlock(tag, page, r);
         if (!r) return r;
         const size_t count = get32(node);
-        if (count > tag.perNode)
-            return {ErrorCode::Corrupt, m_path + ": node page " + std::to_string(page) + " claims " +
-                                            std::to_string(count) + " keys"};
         // Each child but the last holds the keys up to its item's key: the first child whose key
         // is not below holds the first such key.
         size_t low = 0, high = count;
@@ -510,9 +515,9 @@ Result MdxEditor::walk(int tagIndex, const Below& below, const Visit& visit)
     for (;;) {
         trimCache();
         Result r;
-        const unsigned char* leaf = block(path.back().page, r);
+        const unsigned char* leaf = nodeBlock(tag, path.back().page, r);
         if (!r) return r;
-        const size_t count = std::min<size_t>(get32(leaf), tag.perNode);
+        const size_t count = get32(leaf);
         for (size_t slot = path.back().slot; slot < count; ++slot) {
             if (!visit(pointerAt(leaf, slot), keyAt(leaf, slot))) return {};
         }

@@ -96,6 +96,8 @@ private:
     using Path = std::vector<Step>;
 
     unsigned char* block(uint32_t page, Result& r);
+    // A node's block, its key count checked against what the tag's nodes can hold.
+    const unsigned char* nodeBlock(const Tag& tag, uint32_t page, Result& r);
     Result load(const Tag& tag, uint32_t page, Node& node);
     Result store(const Tag& tag, const Node& node);
     Result allocate(uint32_t& page);
