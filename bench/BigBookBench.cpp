@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -27,6 +28,15 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// This thread's processor time in microseconds: on a machine busy with other work the wall clock
+// also counts the time the thread waited for a processor.
+double cpuUs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
 void check(const dbf::Result& r, const char* what)
@@ -70,7 +80,7 @@ std::vector<std::string> seekKeys(int64_t count, size_t n)
 
 struct Round
 {
-    double open = 0, append = 0, close = 0, seekUs = 0, filter = 0;
+    double open = 0, append = 0, close = 0, seekUs = 0, seekCpuUs = 0, filter = 0;
 };
 
 Round oneRound(const std::string& path, int round)
@@ -86,11 +96,13 @@ Round oneRound(const std::string& path, int round)
 
     const std::vector<std::string> keys = seekKeys(table.physicalCount(), 2000);
     start = Clock::now();
+    const double cpuStart = cpuUs();
     size_t found = 0;
     for (const std::string& key : keys)
         found += table.findKey(key) ? 1 : 0;
     out.seekUs =
         std::chrono::duration<double, std::micro>(Clock::now() - start).count() / double(keys.size());
+    out.seekCpuUs = (cpuUs() - cpuStart) / double(keys.size());
     if (found == 0) std::cerr << "warning: no seek found its registration\n";
 
     start = Clock::now();
@@ -149,12 +161,12 @@ int main(int argc, char** argv)
     }
     const std::string path = argv[1];
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-    std::printf("%-6s %12s %14s %12s %10s %14s\n", "round", "open+first", "append+post", "close", "seek",
-                "filter+screen");
+    std::printf("%-6s %12s %14s %12s %10s %10s %14s\n", "round", "open+first", "append+post", "close", "seek",
+                "seek cpu", "filter+screen");
     for (int i = 1; i <= rounds; ++i) {
         const Round r = oneRound(path, i);
-        std::printf("%-6d %9.1f ms %11.2f ms %9.1f ms %7.1f us %11.1f ms\n", i, r.open, r.append, r.close,
-                    r.seekUs, r.filter);
+        std::printf("%-6d %9.1f ms %11.2f ms %9.1f ms %7.1f us %7.1f us %11.1f ms\n", i, r.open, r.append,
+                    r.close, r.seekUs, r.seekCpuUs, r.filter);
     }
     std::ifstream dbf(path, std::ios::binary | std::ios::ate);
     const double dbfMb = double(dbf.tellg()) / (1024.0 * 1024.0);

@@ -151,6 +151,12 @@ size_t Index::slotIn(const std::vector<RecNo>& records, RecNo recno) const
     return positionFor(records, *this, m_key(recno), recno);
 }
 
+size_t Index::positionOf(RecNo recno) const
+{
+    const size_t pos = positionFor(m_key(recno), recno);
+    return pos < m_order.size() && m_order[pos] == recno ? pos : m_order.size();
+}
+
 void Index::insert(RecNo recno)
 {
     const size_t pos = positionFor(m_key(recno), recno);

@@ -46,6 +46,8 @@ public:
     size_t size() const { return m_order.size(); }
     // First position whose key is not less than key (size() when none).
     size_t lowerBound(std::string_view key) const;
+    // Where the record is in the order (size() when it is not there).
+    size_t positionOf(RecNo recno) const;
     // Whether the record at pos has exactly this key (trailing blanks ignored for text).
     bool keyEquals(size_t pos, std::string_view key) const;
     // Compare two keys of this tag's kind.

@@ -22,13 +22,13 @@ bool sameName(std::string_view a, std::string_view b)
 
 } // namespace
 
-Result MdxEditor::open(MdxStamp& stamp)
+Result MdxEditor::open(MdxStamp& stamp, FileAccess access)
 {
     auto corrupt = [this](const std::string& what) {
         return Result{ErrorCode::Corrupt, m_path + ": " + what};
     };
     int raw = -1;
-    if (Result r = m_fs.open(m_path, FileAccess::ReadWrite, raw); !r) return r;
+    if (Result r = m_fs.open(m_path, access, raw); !r) return r;
     m_file = FileHandle(m_fs, raw);
     if (Result r = m_fs.size(m_file.get(), m_size); !r) return r;
     if (m_size < HeaderBytes) return corrupt("too short for an index file");
@@ -53,18 +53,13 @@ Result MdxEditor::open(MdxStamp& stamp)
         Result r;
         const unsigned char* header = block(tag.headerPage, r);
         if (!r) return r;
-        const auto* name = reinterpret_cast<const char*>(entry + 4);
-        tag.def.name.assign(name, strnlen(name, MaxTagNameLength + 1));
-        tag.def.name.erase(tag.def.name.find_last_not_of(' ') + 1);
-        const auto* expression = reinterpret_cast<const char*>(header + ExpressionOffset);
-        tag.def.fields =
-            fieldsOfExpression(std::string(expression, strnlen(expression, MaxExpressionLength)));
-        tag.kind = header[9] == 'N' || header[9] == 'F' ? KeyKind::Number : KeyKind::Text;
-        tag.keyLength = get16(header + 12);
-        tag.itemLength = get16(header + 18);
-        if (tag.keyLength < 1 || tag.itemLength < tag.keyLength + 4 ||
-            uint32_t(tag.itemLength) > BlockSize - 12)
-            return corrupt("tag " + tag.def.name + " has an impossible key layout");
+        TagLayout layout;
+        if (!readTagLayout(entry, header, BlockSize, layout))
+            return corrupt("tag " + std::to_string(t + 1) + " has an impossible key layout");
+        tag.def = std::move(layout.def);
+        tag.kind = layout.kind;
+        tag.keyLength = layout.keyLength;
+        tag.itemLength = layout.itemLength;
         tag.perNode = (BlockSize - 12) / size_t(tag.itemLength);
         m_tags.push_back(std::move(tag));
     }
@@ -112,15 +107,23 @@ void MdxEditor::setHeaderField(const Tag& tag, size_t offset, uint32_t value)
     m_dirty.insert(tag.headerPage);
 }
 
+const unsigned char* MdxEditor::nodeBlock(const Tag& tag, uint32_t page, Result& r)
+{
+    const unsigned char* bytes = block(page, r);
+    if (!r) return nullptr;
+    const uint32_t count = get32(bytes);
+    if (count <= tag.perNode) return bytes;
+    r = {ErrorCode::Corrupt,
+         m_path + ": node page " + std::to_string(page) + " claims " + std::to_string(count) + " keys"};
+    return nullptr;
+}
+
 Result MdxEditor::load(const Tag& tag, uint32_t page, Node& node)
 {
     Result r;
-    const unsigned char* bytes = block(page, r);
+    const unsigned char* bytes = nodeBlock(tag, page, r);
     if (!r) return r;
     const uint32_t count = get32(bytes);
-    if (count > tag.perNode)
-        return {ErrorCode::Corrupt, m_path + ": node page " + std::to_string(page) + " claims " +
-                                        std::to_string(count) + " keys"};
     node.page = page;
     node.previous = get32(bytes + 4);
     const unsigned char* items = bytes + NodeHeaderBytes;
@@ -457,6 +460,71 @@ Result MdxEditor::erase(int tagIndex, std::string_view key, RecNo recno, const K
         setHeaderField(tag, TagPagesOffset, headerField(tag, TagPagesOffset) - PagesPerBlock);
     }
     return {};
+}
+
+Result MdxEditor::stampOnDisk(MdxStamp& stamp)
+{
+    unsigned char first[PageSize];
+    if (Result r = m_fs.readExact(m_file.get(), 0, first, sizeof first); !r) return r;
+    if (!readStamp(first, stamp))
+        return {ErrorCode::Corrupt, m_path + ": not an index file this program keeps"};
+    return {};
+}
+
+Result MdxEditor::walk(int tagIndex, const Below& below, const Visit& visit)
+{
+    const Tag& tag = m_tags[size_t(tagIndex)];
+    // A reader walks many times over the same upper nodes; the leaves it passed are dropped when
+    // too many gather (never nodes changed and not yet flushed).
+    constexpr size_t MaxCachedBlocks = 4096;
+    const auto trimCache = [this] {
+        if (m_dirty.empty() && m_blocks.size() > MaxCachedBlocks) m_blocks.clear();
+    };
+    trimCache();
+    // Read from the node's bytes as they are, since a seek looks at a handful of keys per node.
+    const auto keyAt = [&tag](const unsigned char* node, size_t slot) {
+        const unsigned char* item = node + NodeHeaderBytes + slot * size_t(tag.itemLength);
+        return std::string_view(reinterpret_cast<const char*>(item + 4), size_t(tag.keyLength));
+    };
+    const auto pointerAt = [&tag](const unsigned char* node, size_t slot) {
+        return get32(node + NodeHeaderBytes + slot * size_t(tag.itemLength));
+    };
+    Path path;
+    uint32_t page = headerField(tag, TagRootOffset);
+    for (;;) {
+        if (path.size() > size_t(MaxTreeDepth))
+            return {ErrorCode::Corrupt, m_path + ": the index tree loops"};
+        Result r;
+        const unsigned char* node = nodeBlock(tag, page, r);
+        if (!r) return r;
+        const size_t count = get32(node);
+        // Each child but the last holds the keys up to its item's key: the first child whose key
+        // is not below holds the first such key.
+        size_t low = 0, high = count;
+        while (low < high) {
+            const size_t middle = low + (high - low) / 2;
+            if (below(keyAt(node, middle)))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        path.push_back({page, low});
+        if (pointerAt(node, count) == 0) break; // a leaf: no last child behind its items
+        page = pointerAt(node, low);
+    }
+    for (;;) {
+        trimCache();
+        Result r;
+        const unsigned char* leaf = nodeBlock(tag, path.back().page, r);
+        if (!r) return r;
+        const size_t count = get32(leaf);
+        for (size_t slot = path.back().slot; slot < count; ++slot) {
+            if (!visit(pointerAt(leaf, slot), keyAt(leaf, slot))) return {};
+        }
+        bool moved = false;
+        if (Result n = next(tag, path, path.size() - 1, moved); !n) return n;
+        if (!moved) return {};
+    }
 }
 
 Result MdxEditor::flush(const MdxStamp& stamp)

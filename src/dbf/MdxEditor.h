@@ -35,9 +35,9 @@ public:
 
     MdxEditor(FileSystem& fs, std::string path) : m_fs(fs), m_path(std::move(path)) {}
 
-    // Opens the file for writing and reads its header and tags. stamp: the stamp it carries; a
-    // file that is not this program's gives Corrupt.
-    Result open(MdxStamp& stamp);
+    // Opens the file (for writing unless access says otherwise) and reads its header and tags.
+    // stamp: the stamp it carries; a file that is not this program's gives Corrupt.
+    Result open(MdxStamp& stamp, FileAccess access = FileAccess::ReadWrite);
     // The tag with this name and key fields; -1 when the file has none.
     int findTag(const TagDef& def) const;
     KeyKind kind(int tag) const { return m_tags[size_t(tag)].kind; }
@@ -47,6 +47,17 @@ public:
     // (erasing a key it lacks, a node that makes no sense).
     Result insert(int tag, std::string_view key, RecNo recno, const KeyOrder& order);
     Result erase(int tag, std::string_view key, RecNo recno, const KeyOrder& order);
+
+    // Reads the tag's order from where it starts to matter, without reading the rest: visits the
+    // records from the first whose key (as stored) `below` says is not below the one sought, in
+    // the tag's order, until visit returns false or the tag ends. `below` must hold for a leading
+    // run of the tag's keys only (a text tag's keys compared with one key). Nodes read stay at
+    // hand for the next walk, up to a bound.
+    // The stamp the file carries now (another cursor may have changed the file since open).
+    Result stampOnDisk(MdxStamp& stamp);
+    using Below = std::function<bool(std::string_view key)>;
+    using Visit = std::function<bool(RecNo recno, std::string_view key)>;
+    Result walk(int tag, const Below& below, const Visit& visit);
 
     bool changed() const { return !m_dirty.empty(); }
     // Makes the changes durable, the stamp last (see the crash rule above).
@@ -85,6 +96,8 @@ private:
     using Path = std::vector<Step>;
 
     unsigned char* block(uint32_t page, Result& r);
+    // A node's block, its key count checked against what the tag's nodes can hold.
+    const unsigned char* nodeBlock(const Tag& tag, uint32_t page, Result& r);
     Result load(const Tag& tag, uint32_t page, Node& node);
     Result store(const Tag& tag, const Node& node);
     Result allocate(uint32_t& page);

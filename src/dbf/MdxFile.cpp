@@ -54,6 +54,22 @@ std::vector<std::string> mdx::fieldsOfExpression(const std::string& expression)
     return fields;
 }
 
+bool mdx::readTagLayout(const unsigned char* entry, const unsigned char* header, uint32_t blockSize,
+                        TagLayout& out)
+{
+    const auto* name = reinterpret_cast<const char*>(entry + 4);
+    out.def.name.assign(name, strnlen(name, MaxTagNameLength + 1));
+    out.def.name.erase(out.def.name.find_last_not_of(' ') + 1);
+    const auto* expression = reinterpret_cast<const char*>(header + ExpressionOffset);
+    out.def.fields = fieldsOfExpression(std::string(expression, strnlen(expression, MaxExpressionLength)));
+    const char keyType = static_cast<char>(header[9]);
+    out.kind = keyType == 'N' || keyType == 'F' ? KeyKind::Number : KeyKind::Text;
+    out.keyLength = get16(header + 12);
+    out.itemLength = get16(header + 18);
+    return !out.def.name.empty() && out.keyLength >= 1 && out.itemLength >= out.keyLength + 4 &&
+           static_cast<uint32_t>(out.itemLength) <= blockSize - 12;
+}
+
 bool mdx::readStamp(const unsigned char* file, MdxStamp& stamp)
 {
     stamp = {};
@@ -64,6 +80,9 @@ bool mdx::readStamp(const unsigned char* file, MdxStamp& stamp)
     stamp.dbfMtimeNs = static_cast<int64_t>(get64(file + StampOffset + 16));
     stamp.recordCount = get32(file + StampOffset + 24);
     stamp.recordsHash = get64(file + StampOffset + 32);
+    const size_t watched = std::min<size_t>(file[StampOffset + 40], MdxStamp::MaxWatched);
+    for (size_t i = 0; i < watched; ++i)
+        stamp.watched.push_back(get32(file + StampOffset + 44 + 4 * i));
     return true;
 }
 
@@ -75,6 +94,11 @@ void mdx::writeStamp(unsigned char* file, const MdxStamp& stamp)
     put64(file + StampOffset + 16, static_cast<uint64_t>(stamp.dbfMtimeNs));
     put32(file + StampOffset + 24, stamp.recordCount);
     put64(file + StampOffset + 32, stamp.recordsHash);
+    const size_t watched = std::min(stamp.watched.size(), MdxStamp::MaxWatched);
+    file[StampOffset + 40] = static_cast<unsigned char>(watched);
+    std::memset(file + StampOffset + 44, 0, 4 * MdxStamp::MaxWatched);
+    for (size_t i = 0; i < watched; ++i)
+        put32(file + StampOffset + 44 + 4 * i, stamp.watched[stamp.watched.size() - watched + i]);
 }
 
 namespace {
@@ -515,19 +539,14 @@ public:
                 !r)
                 return r;
 
+            TagLayout layout;
+            const bool sound = readTagLayout(entry, header, m_blockSize, layout);
             MdxTag tag;
-            const auto* name = reinterpret_cast<const char*>(entry + 4);
-            tag.def.name.assign(name, strnlen(name, MaxTagNameLength + 1));
-            tag.def.name.erase(tag.def.name.find_last_not_of(' ') + 1);
-            const auto* expression = reinterpret_cast<const char*>(header + ExpressionOffset);
-            tag.def.fields =
-                fieldsOfExpression(std::string(expression, strnlen(expression, MaxExpressionLength)));
-            const char keyType = static_cast<char>(header[9]);
-            tag.kind = keyType == 'N' || keyType == 'F' ? KeyKind::Number : KeyKind::Text;
-            tag.keyLength = get16(header + 12);
-            const int itemLength = get16(header + 18);
-            if (tag.def.name.empty() || tag.keyLength < 1 || itemLength < tag.keyLength + 4 ||
-                static_cast<uint32_t>(itemLength) > m_blockSize - 12)
+            tag.def = std::move(layout.def);
+            tag.kind = layout.kind;
+            tag.keyLength = layout.keyLength;
+            const int itemLength = layout.itemLength;
+            if (!sound)
                 return corrupt(m_path, "tag " + std::to_string(t + 1) + " has an impossible key layout");
             tag.tree.headerPage = headerPage;
             m_headerPages.push_back(headerPage);
@@ -632,8 +651,7 @@ Result readMdxOrder(FileSystem& fs, const std::string& mdxPath, const TagDef& de
     MdxStamp stamp;
     bool ours = false;
     if (Result r = reader.readTags(tags, stamp, ours); !r) return r;
-    if (!ours || stamp.dbfSize != expected.dbfSize || stamp.dbfMtimeNs != expected.dbfMtimeNs ||
-        stamp.recordCount != expected.recordCount || stamp.recordsHash != expected.recordsHash)
+    if (!ours || !stamp.sameAs(expected))
         return corrupt(mdxPath, "no longer the index of the table as it was read");
     for (const MdxTag& tag : tags) {
         if (sameTag(tag.def, def)) return reader.readOrder(tag, stamp.recordCount, order);

@@ -22,9 +22,20 @@ struct MdxStamp
     uint64_t dbfSize = 0;
     int64_t dbfMtimeNs = 0;
     uint32_t recordCount = 0;
-    // The records' digest (RecordsDigest), so a record another program changed without changing
-    // the file's size or time stamp still makes the index stale.
+    // The records' digest (RecordsDigest::forStamp over `watched`), so a record another program
+    // changed without changing the file's size or time stamp still makes the index stale.
     uint64_t recordsHash = 0;
+    // The records changed in place lately, most recent last (at most MaxWatched): a large table's
+    // digest covers them and its last records rather than every record.
+    std::vector<RecNo> watched;
+    static constexpr size_t MaxWatched = 16;
+
+    // Both stamps vouch for the same records.
+    bool sameAs(const MdxStamp& other) const
+    {
+        return dbfSize == other.dbfSize && dbfMtimeNs == other.dbfMtimeNs &&
+               recordCount == other.recordCount && recordsHash == other.recordsHash;
+    }
 
     // An index file written at least this long after the table's last change is believed on the
     // time stamps alone: three seconds cover the coarsest clocks of the file systems tables live on
@@ -34,8 +45,8 @@ struct MdxStamp
     // Whether the stamp vouches for the table as it is now: size, time stamp and record count
     // match, and either the index file (modified at mdxMtimeNs) was written so long after the
     // table's last change that any later change would have moved the time stamp on, or the
-    // records' digest (worked out only then) matches. The writer of a stamp makes sure its orders
-    // were kept for the records in the file.
+    // records' digest (worked out only then, see RecordsDigest::forStamp) matches. The writer of a stamp
+    // makes sure its orders were kept for the records in the file.
     bool holdsFor(uint64_t size, int64_t mtimeNs, uint32_t count, int64_t mdxMtimeNs,
                   const std::function<uint64_t()>& digest) const
     {

@@ -37,7 +37,7 @@ constexpr size_t TagLastLeafOffset = 252;
 // Where this program keeps the stamp, in the header bytes dBase leaves unused (48..543).
 constexpr size_t StampOffset = 48;
 constexpr char StampMagic[4] = {'P', 'V', 'M', 'X'};
-constexpr uint8_t StampVersion = 3;
+constexpr uint8_t StampVersion = 4;
 
 inline void put16(unsigned char* p, uint16_t v)
 {
@@ -82,5 +82,17 @@ void writeStamp(unsigned char* fileHeader, const MdxStamp& stamp);
 
 // Field names of a key expression ("A+B").
 std::vector<std::string> fieldsOfExpression(const std::string& expression);
+
+// A tag as its entry in the tag table and its header page describe it.
+struct TagLayout
+{
+    TagDef def;
+    KeyKind kind = KeyKind::Text;
+    int keyLength = 0;
+    int itemLength = 0;
+};
+// False when the tag has no name or a key layout no node of blockSize bytes can hold.
+bool readTagLayout(const unsigned char* entry, const unsigned char* header, uint32_t blockSize,
+                   TagLayout& out);
 
 } // namespace dbf::mdx

@@ -76,7 +76,7 @@ struct ReadOnlyTable::Impl
         uint64_t size = 0, mdxSize = 0;
         int64_t mtime = 0, mdxMtime = 0;
         const auto digest = [this] {
-            return RecordsDigest::ofRecords(data.data(), count(), header().recordLength);
+            return RecordsDigest::forStamp(data.data(), count(), header().recordLength, mdxStamp.watched);
         };
         if (!mdxTags.empty() && scanner.stat(size, mtime) && fs.stat(mdxPath, mdxSize, mdxMtime) &&
             mdxStamp.holdsFor(size, mtime, count(), mdxMtime, digest))

@@ -90,10 +90,10 @@ Result RecordArea::load(FileSystem& fs, int handle, uint64_t offset, size_t size
     const size_t whole = end / pageSize() * pageSize();
     const int fd = fs.mappableDescriptor(handle);
     if (fd >= 0 && whole > m_start) {
-        // Mapped read-only first so that populating the page tables reads the file cache instead
-        // of copying every page; writing is allowed afterwards and copies only the pages written.
-        void* p = mmap(m_base, whole, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0);
-        if (p != MAP_FAILED && mprotect(m_base, whole, PROT_READ | PROT_WRITE) == 0) {
+        // Nothing is read now: a page comes from the system's file cache when it is first touched,
+        // so opening a large table costs the pages it shows, not the table's size.
+        void* p = mmap(m_base, whole, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
+        if (p != MAP_FAILED) {
             mapped = whole;
         } else {
             // The range may be partly unmapped now: start over with plain memory.

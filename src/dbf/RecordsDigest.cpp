@@ -1,5 +1,6 @@
 #include "RecordsDigest.h"
 
+#include <algorithm>
 #include <system_error>
 #include <thread>
 
@@ -54,6 +55,23 @@ uint64_t RecordsDigest::ofRecords(const char* records, RecNo count, size_t recor
     const uint64_t first = sumOf(records, 1, half, recordLength);
     if (helper.joinable()) helper.join();
     return first + second;
+}
+
+uint64_t RecordsDigest::forStamp(const char* records, RecNo count, size_t recordLength,
+                                 const std::vector<RecNo>& watched)
+{
+    if (stampsWhole(count, recordLength)) return ofRecords(records, count, recordLength);
+    const RecNo tailFrom = count > TailRecords ? count - TailRecords + 1 : 1;
+    uint64_t sum = ofRange(records, tailFrom, count - tailFrom + 1, recordLength);
+    std::vector<RecNo> inside;
+    for (const RecNo r : watched) {
+        if (r >= 1 && r < tailFrom) inside.push_back(r);
+    }
+    std::sort(inside.begin(), inside.end());
+    inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    for (const RecNo r : inside)
+        sum += ofRecord(r, {records + size_t(r - 1) * recordLength, recordLength});
+    return sum;
 }
 
 } // namespace dbf

@@ -100,6 +100,14 @@ RecNo RowView::edgeVisible(bool fromStart) const
     const std::optional<std::string> noLink = std::string();
     const auto visible = [&](RecNo r) { return passes(r, noLink, -1); };
     if (activeTag >= 0) {
+        // While the order is only in the .mdx, its first pages give the first rows.
+        RecNo found = NoRecord;
+        const auto firstVisible = [&](RecNo r, std::string_view) {
+            if (!m_store.validRecord(r) || !visible(r)) return true;
+            found = r;
+            return false;
+        };
+        if (fromStart && m_store.tags().walkInMdx(activeTag, std::nullopt, firstVisible)) return found;
         const auto& order = m_store.tags().index(activeTag).order();
         if (fromStart) {
             const auto it = std::find_if(order.begin(), order.end(), visible);
@@ -114,6 +122,48 @@ RecNo RowView::edgeVisible(bool fromStart) const
         if (visible(r)) return r;
     }
     return NoRecord;
+}
+
+std::optional<RecNo> RowView::stepFrom(RecNo from, bool forward) const
+{
+    if (master || !m_store.validRecord(from)) return std::nullopt;
+    const std::optional<std::string> noLink = std::string();
+    const auto visible = [&](RecNo r) { return m_store.validRecord(r) && passes(r, noLink, -1); };
+    if (activeTag < 0) {
+        for (RecNo r = forward ? from + 1 : from - 1; r >= 1 && r <= m_store.count(); forward ? ++r : --r) {
+            if (visible(r)) return r;
+        }
+        return NoRecord;
+    }
+    const TagSet& tags = m_store.tags();
+    if (forward) {
+        // From the first record with from's key on: equal keys go by record number, so from is met
+        // before the records after it.
+        const std::string fromKey = tags.keyOf(size_t(activeTag), from);
+        bool passed = false;
+        RecNo found = NoRecord;
+        const auto after = [&](RecNo r, std::string_view fileKey) {
+            if (!passed) {
+                passed = r == from;
+                // Not among the records of its key: the list has to tell.
+                return passed || tags.fileKeyEquals(size_t(activeTag), fileKey, fromKey);
+            }
+            if (!visible(r)) return true;
+            found = r;
+            return false;
+        };
+        if (tags.walkInMdx(activeTag, fromKey, after) && passed) return found;
+    }
+    const Index& index = tags.index(activeTag);
+    const auto& order = index.order();
+    const size_t pos = index.positionOf(from);
+    if (pos == order.size()) return std::nullopt;
+    if (forward) {
+        const auto it = std::find_if(order.begin() + std::ptrdiff_t(pos) + 1, order.end(), visible);
+        return it == order.end() ? NoRecord : *it;
+    }
+    const auto it = std::find_if(order.rbegin() + std::ptrdiff_t(order.size() - pos), order.rend(), visible);
+    return it == order.rend() ? NoRecord : *it;
 }
 
 // Fills the list with the linked records through a tag on the link field when the order allows it

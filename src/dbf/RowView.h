@@ -55,6 +55,10 @@ public:
     RecNo firstVisible() const { return edgeVisible(true); }
     RecNo lastVisible() const { return edgeVisible(false); }
     int64_t rowOf(RecNo r) const; // -1 when the record is not visible
+    // The visible record after (or before) the visible record r without building the list: the
+    // order is walked from r's place on, through the .mdx's pages while the tag's order is only
+    // there. NoRecord at the end; nullopt when only the list can tell (a linked detail).
+    std::optional<RecNo> stepFrom(RecNo r, bool forward) const;
 
 private:
     bool passes(RecNo r, const std::optional<std::string>& linkRaw, int linkField) const;

@@ -110,6 +110,23 @@ struct Table::Impl
 
     void scrolled() { fire(TableEvent::AfterScroll); }
 
+    // A step while the visible list is not built walks the order from the current record instead
+    // of building the list for one row (a big table's filter lists only what was looked at).
+    // False when only the list can tell.
+    bool stepLazily(bool forward)
+    {
+        if (rows.valid() || !rows.isVisible(cur)) return false;
+        const std::optional<RecNo> step = rows.stepFrom(cur, forward);
+        if (!step) return false;
+        if (*step == NoRecord) {
+            (forward ? eof : bof) = true;
+            return true;
+        }
+        placeAt(*step, false, false);
+        scrolled();
+        return true;
+    }
+
     void goFirst()
     {
         const RecNo first = rows.firstVisible();
@@ -409,7 +426,24 @@ Result Table::findKey(std::string_view value, bool& found)
     if (Result r = d->store.requireOpen(); !r) return r;
     if (d->rows.activeTag < 0) return {ErrorCode::NoSuchIndex, "no tag is active on " + d->store.filePath()};
     if (Result r = d->leaveRecord(); !r) return r;
-    const Index& index = d->store.tags().index(d->rows.activeTag);
+    // While the tag's order is only in the .mdx, the key is sought through its pages.
+    const TagSet& tags = d->store.tags();
+    const size_t tag = size_t(d->rows.activeTag);
+    RecNo hit = NoRecord;
+    const auto firstVisible = [&](RecNo r, std::string_view key) {
+        if (!tags.fileKeyEquals(tag, key, value)) return false;
+        if (!d->rows.isVisible(r)) return true;
+        hit = r;
+        return false;
+    };
+    if (tags.walkInMdx(int(tag), std::string(value), firstVisible)) {
+        if (hit == NoRecord) return {};
+        d->placeAt(hit, false, false);
+        d->scrolled();
+        found = true;
+        return {};
+    }
+    const Index& index = tags.index(int(tag));
     for (size_t pos = index.lowerBound(value); pos < index.size() && index.keyEquals(pos, value); ++pos) {
         const RecNo r = index.order()[pos];
         if (d->rows.isVisible(r)) {
@@ -465,6 +499,7 @@ Result Table::next()
 {
     if (Result r = d->store.requireOpen(); !r) return r;
     if (Result r = d->leaveRecord(); !r) return r;
+    if (d->stepLazily(true)) return {};
     const auto& rows = d->rows.visibleRecords();
     const int64_t row = d->rows.rowOf(d->cur);
     if (row < 0) return first();
@@ -481,6 +516,7 @@ Result Table::prior()
 {
     if (Result r = d->store.requireOpen(); !r) return r;
     if (Result r = d->leaveRecord(); !r) return r;
+    if (d->stepLazily(false)) return {};
     const auto& rows = d->rows.visibleRecords();
     const int64_t row = d->rows.rowOf(d->cur);
     if (row < 0) return first();

@@ -8,6 +8,7 @@
 #include "TablePaths.h"
 #include "UncountedRecords.h"
 
+#include <algorithm>
 #include <cctype>
 #include <unistd.h>
 
@@ -38,53 +39,66 @@ bool TableStore::deletedAt(RecNo r) const
 
 void TableStore::appendRecord(std::string_view bytes)
 {
-    digest(); // the records stay put until the opening's digest is done
     data.append(bytes);
     ++header.recordCount;
-    m_digest += RecordsDigest::ofRecord(count(), bytes);
+    if (m_digestKnown) m_digest += RecordsDigest::ofRecord(count(), bytes);
 }
 
 void TableStore::replaceRecord(RecNo r, std::string_view bytes)
 {
-    digest();
-    m_digest -= RecordsDigest::ofRecord(r, record(r));
+    if (m_digestKnown) m_digest -= RecordsDigest::ofRecord(r, record(r));
     data.overwrite(size_t(r - 1) * recordLength(), bytes);
-    m_digest += RecordsDigest::ofRecord(r, bytes);
+    if (m_digestKnown) m_digest += RecordsDigest::ofRecord(r, bytes);
 }
 
 void TableStore::clearRecords()
 {
-    m_openingDigest.stop();
     data.clear();
     header.recordCount = 0;
     m_digest = 0;
+    m_digestKnown = true;
 }
 
 void TableStore::cutRecords(RecNo kept)
 {
-    digest();
-    for (RecNo r = kept + 1; r <= count(); ++r)
-        m_digest -= RecordsDigest::ofRecord(r, record(r));
+    if (m_digestKnown) {
+        for (RecNo r = kept + 1; r <= count(); ++r)
+            m_digest -= RecordsDigest::ofRecord(r, record(r));
+    }
     data.resize(size_t(kept) * recordLength());
     header.recordCount = kept;
 }
 
-uint64_t TableStore::digest()
+uint64_t TableStore::stampDigest()
 {
-    if (m_openingDigest.running()) m_digest = m_openingDigest.wait();
+    if (!RecordsDigest::stampsWhole(count(), recordLength()))
+        return RecordsDigest::forStamp(data.data(), count(), recordLength(), m_watched);
+    if (!m_digestKnown) {
+        m_digest = RecordsDigest::ofRecords(data.data(), count(), recordLength());
+        m_digestKnown = true;
+    }
     return m_digest;
+}
+
+void TableStore::watch(const PendingChanges& changes)
+{
+    for (const auto& entry : changes.before) {
+        const RecNo r = entry.first;
+        m_watched.erase(std::remove(m_watched.begin(), m_watched.end(), r), m_watched.end());
+        m_watched.push_back(r);
+    }
+    if (m_watched.size() > MdxStamp::MaxWatched)
+        m_watched.erase(m_watched.begin(), m_watched.end() - MdxStamp::MaxWatched);
 }
 
 void TableStore::takeRecords(RecordArea&& records)
 {
-    m_openingDigest.stop();
     data = std::move(records);
-    // A small table is summed at once; a large one on a second thread, since opening it and showing
-    // its first records need only a few of its pages.
-    if (data.size() < BackgroundDigestBytes)
-        m_digest = RecordsDigest::ofRecords(data.data(), count(), recordLength());
-    else
-        m_openingDigest.start(data.data(), count(), recordLength());
+    // A small table is digested whole as it is read, so a later look at the file can tell whether
+    // another program changed any record; a large one is never read whole (its stamp digests a
+    // few records, see RecordsDigest::forStamp), so opening it touches only the pages shown.
+    m_digestKnown = RecordsDigest::stampsWhole(count(), recordLength());
+    m_digest = m_digestKnown ? RecordsDigest::ofRecords(data.data(), count(), recordLength()) : 0;
 }
 
 int TableStore::fieldIndex(std::string_view name) const
@@ -192,7 +206,8 @@ void TableStore::readMdxOrders()
     uint64_t mdxSize = 0;
     int64_t mdxMtime = 0;
     if (!fs->stat(mdx, mdxSize, mdxMtime)) return;
-    if (stamp.holdsFor(size, mtime, count(), mdxMtime, [this] { return digest(); })) {
+    m_watched = stamp.watched;
+    if (stamp.holdsFor(size, mtime, count(), mdxMtime, [this] { return stampDigest(); })) {
         m_mdxCurrent = tagSet.attachMdx(*fs, mdx, stamp, tags);
         m_mdxPath = mdx;
         m_mdxTags = std::move(tags);
@@ -215,19 +230,23 @@ Result TableStore::writeMdxNow()
     MdxStamp stamp;
     uint64_t size = 0;
     if (Result r = fs->statHandle(dbf.get(), size, stamp.dbfMtimeNs); !r) return r;
-    if (size != knownDbfSize || stamp.dbfMtimeNs != knownDbfMtime)
+    if (size != knownDbfSize || stamp.dbfMtimeNs != knownDbfMtime || m_othersWrote)
         return {}; // another cursor or program wrote the table: leave its index stale, to be rebuilt
     // The stamp vouches for the records in the file, and a stamp written a while after the table's
     // last change is believed without a look at them (readMdxOrders). Another program may have
     // changed a record since this cursor read it, in the same tick of the clock as a change of
     // this cursor's: then the file's records are not the ones this cursor's orders were kept for.
-    RecordArea onDisk;
-    if (Result r = onDisk.load(*fs, dbf.get(), header.headerLength, header.dataSize()); !r) return r;
-    if (RecordsDigest::ofRecords(onDisk.data(), count(), recordLength()) != digest()) return {};
-    onDisk.clear();
+    // A table digested whole is compared so; a large one is not read whole for it (see
+    // RecordsDigest::forStamp).
+    if (m_digestKnown) {
+        RecordArea onDisk;
+        if (Result r = onDisk.load(*fs, dbf.get(), header.headerLength, header.dataSize()); !r) return r;
+        if (RecordsDigest::ofRecords(onDisk.data(), count(), recordLength()) != m_digest) return {};
+    }
     stamp.dbfSize = size;
     stamp.recordCount = count();
-    stamp.recordsHash = digest();
+    stamp.watched = m_watched;
+    stamp.recordsHash = stampDigest();
     const std::string mdxPath = tableBase(path) + ".mdx";
     Result r = writeMdx(
         *fs, mdxPath, tags, [this](size_t tag, RecNo recno) { return tagSet.rawKey(tag, recno); }, stamp);
@@ -279,9 +298,7 @@ Result TableStore::updateMdx(const PendingChanges& changes)
     MdxEditor editor(*fs, m_mdxPath);
     MdxStamp onDisk;
     if (Result r = editor.open(onDisk); !r) return r;
-    if (onDisk.dbfSize != m_mdxStamp.dbfSize || onDisk.dbfMtimeNs != m_mdxStamp.dbfMtimeNs ||
-        onDisk.recordCount != m_mdxStamp.recordCount || onDisk.recordsHash != m_mdxStamp.recordsHash)
-        return {ErrorCode::Corrupt, m_mdxPath + " was written by another cursor"};
+    if (!onDisk.sameAs(m_mdxStamp)) return {ErrorCode::Corrupt, m_mdxPath + " was written by another cursor"};
     for (size_t t = 0; t < tagSet.defs().size(); ++t) {
         const int fileTag = editor.findTag(tagSet.defs()[t]);
         if (fileTag < 0) return {ErrorCode::Corrupt, m_mdxPath + " lacks tag " + tagSet.defs()[t].name};
@@ -308,7 +325,9 @@ Result TableStore::updateMdx(const PendingChanges& changes)
     stamp.dbfSize = knownDbfSize;
     stamp.dbfMtimeNs = knownDbfMtime;
     stamp.recordCount = count();
-    stamp.recordsHash = digest();
+    watch(changes);
+    stamp.watched = m_watched;
+    stamp.recordsHash = stampDigest();
     if (Result r = editor.flush(stamp); !r) return r;
     m_mdxStamp = stamp;
     return {};
@@ -441,6 +460,7 @@ Result TableStore::lockForCommit(FileLock kind)
             int64_t mtime = 0;
             m_dbfAsKnown =
                 fs->statHandle(dbf.get(), size, mtime) && size == knownDbfSize && mtime == knownDbfMtime;
+            m_othersWrote = m_othersWrote || !m_dbfAsKnown;
             return r;
         }
         if (r.code() != ErrorCode::FileLocked || attempt >= 2000)
@@ -742,6 +762,8 @@ Result TableStore::load(OpenMode mode)
     RecordArea records;
     if (Result r = records.load(*fs, handle, header.headerLength, header.dataSize()); !r) return r;
     takeRecords(std::move(records));
+    m_othersWrote = false;
+    m_watched.clear();
     rememberDbfStamp();
     return {};
 }
@@ -801,9 +823,19 @@ Result TableStore::reread(bool& changed, const std::function<void()>& beforeRepl
         return {ErrorCode::Corrupt, path + ": the table's layout changed; reopen it"};
     RecordArea fresher;
     if (Result r = fresher.load(*fs, dbf.get(), fresh.headerLength, fresh.dataSize()); !r) return r;
-    const uint64_t freshDigest =
-        RecordsDigest::ofRecords(fresher.data(), fresh.recordCount, fresh.recordLength);
-    changed = freshDigest != digest() || fresh.recordCount != header.recordCount;
+    // A table digested whole tells a change by its records; a large one by its size, time stamp
+    // and record count, which every write of another program moves on.
+    uint64_t freshDigest = 0;
+    if (m_digestKnown) {
+        freshDigest = RecordsDigest::ofRecords(fresher.data(), fresh.recordCount, fresh.recordLength);
+        changed = freshDigest != m_digest;
+    } else {
+        uint64_t size = 0;
+        int64_t mtime = 0;
+        if (Result r = fs->statHandle(dbf.get(), size, mtime); !r) return r;
+        changed = size != knownDbfSize || mtime != knownDbfMtime;
+    }
+    changed = changed || fresh.recordCount != header.recordCount;
     rememberDbfStamp();
     if (memo) {
         if (Result r = memo->open(findFileIgnoringCase(*fs, tableBase(path) + ".dbt"), !readOnly); !r)
@@ -811,10 +843,10 @@ Result TableStore::reread(bool& changed, const std::function<void()>& beforeRepl
     }
     if (!changed) return {};
     if (beforeReplace) beforeReplace();
-    m_openingDigest.stop();
     data = std::move(fresher);
     header.recordCount = fresh.recordCount;
     m_digest = freshDigest;
+    m_othersWrote = false; // the orders are built again from the records as read now
     tagSet.forget();
     m_mdxCurrent = false;
     return {};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "BackgroundDigest.h"
 #include "ChangeWriter.h"
 #include "CodePage.h"
 #include "DbfHeader.h"
@@ -37,8 +36,6 @@ namespace dbf {
 class TableStore
 {
 public:
-    // Tables from this size on have their opening digest worked out on a second thread.
-    static constexpr size_t BackgroundDigestBytes = size_t{8} << 20;
     // A commit changing more records than this (plus one in fifty of the table) leaves the index
     // file to be rewritten whole at close instead of changing it key by key.
     static constexpr size_t MaxInPlaceRecords = 1000;
@@ -184,10 +181,11 @@ private:
     int64_t knownDbfMtime = 0;
 
     void releaseFiles();
-    // The records' digest as this cursor has them (see RecordsDigest): the index file's stamp, and
-    // how a reread or a close tells that another program changed records behind this cursor. Waits
-    // for the digest a large table's opening left to a second thread.
-    uint64_t digest();
+    // The digest the index file's stamp carries for the records as this cursor has them (see
+    // RecordsDigest::forStamp).
+    uint64_t stampDigest();
+    // Records the in-place changes of a commit among the watched records.
+    void watch(const PendingChanges& changes);
     void defineTags(std::vector<TagDef> defs);
     void readMdxOrders();
     void beginChanges();
@@ -238,9 +236,16 @@ private:
     std::string m_mdxPath;
     std::vector<MdxTag> m_mdxTags;
     MdxStamp m_mdxStamp;
+    // The records changed in place lately (see MdxStamp::watched).
+    std::vector<RecNo> m_watched;
+    // A commit found the table written by someone else since this cursor last read or wrote it:
+    // its orders may not describe the file, so they never go into a stamped index file.
+    bool m_othersWrote = false;
+    // The digest of every record (RecordsDigest::ofRecords), known for a table small enough to be
+    // digested whole when read: how a reread or a close tells that another program changed records
+    // behind this cursor whatever the file's size and time stamp say.
+    bool m_digestKnown = false;
     uint64_t m_digest = 0;
-    // Declared after `data`, so it stops before the records go.
-    BackgroundDigest m_openingDigest;
 };
 
 } // namespace dbf

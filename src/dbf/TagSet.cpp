@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "DbfHeader.h"
+#include "MdxEditor.h"
 
 #include <algorithm>
 #include <cctype>
@@ -168,6 +169,47 @@ void TagSet::detachMdx()
 {
     m_inMdx.clear();
     m_mdx = {};
+    m_walker.reset();
+}
+
+MdxEditor* TagSet::walker() const
+{
+    MdxStamp stamp;
+    if (m_walker) {
+        // Another cursor's commit changes the file in place, its stamp last: nodes read before it
+        // are not to be mixed with the new ones.
+        if (m_walker->stampOnDisk(stamp) && stamp.sameAs(m_mdx.stamp)) return m_walker.get();
+        m_walker.reset();
+        return nullptr;
+    }
+    auto walker = std::make_shared<MdxEditor>(*m_mdx.fs, m_mdx.path);
+    if (!walker->open(stamp, FileAccess::Read) || !stamp.sameAs(m_mdx.stamp)) return nullptr;
+    m_walker = std::move(walker);
+    return m_walker.get();
+}
+
+bool TagSet::walkInMdx(int tag, const std::optional<std::string>& from, const MdxVisit& visit) const
+{
+    const size_t t = size_t(tag);
+    if (t >= m_inMdx.size() || !m_inMdx[t]) return false;
+    // A numeric tag written whole keeps blanks (stored as zero) in front of the negative numbers,
+    // out of the keys' order, so it is only walked from its start.
+    if (from && m_indexes[t]->kind() != KeyKind::Text) return false;
+    MdxEditor* file = walker();
+    const int fileTag = file ? file->findTag(m_defs[t]) : -1;
+    if (fileTag < 0) return false;
+    const Index& index = *m_indexes[t];
+    const auto below = [&](std::string_view key) {
+        return from && index.compareKeys(keyOfFileKey(t, key), *from) < 0;
+    };
+    if (file->walk(fileTag, below, visit)) return true;
+    m_walker.reset();
+    return false;
+}
+
+bool TagSet::fileKeyEquals(size_t tag, std::string_view fileKey, std::string_view key) const
+{
+    return m_indexes[tag]->compareKeys(keyOfFileKey(tag, fileKey), key) == 0;
 }
 
 std::vector<MdxTag> TagSet::forMdx() const
@@ -258,15 +300,16 @@ std::string TagSet::fileKey(size_t tag, std::string_view record, int keyLength) 
 
 int TagSet::compareFileKeys(size_t tag, std::string_view a, std::string_view b) const
 {
-    const Index& index = *m_indexes[tag];
-    if (index.kind() == KeyKind::Number) return index.compareKeys(mdxNumberText(a), mdxNumberText(b));
-    auto text = [this](std::string_view key) {
-        std::string utf8 = m_codePage->toUtf8(key);
-        while (!utf8.empty() && utf8.back() == ' ')
-            utf8.pop_back();
-        return utf8;
-    };
-    return index.compareKeys(text(a), text(b));
+    return m_indexes[tag]->compareKeys(keyOfFileKey(tag, a), keyOfFileKey(tag, b));
+}
+
+std::string TagSet::keyOfFileKey(size_t tag, std::string_view fileKey) const
+{
+    if (m_indexes[tag]->kind() == KeyKind::Number) return mdxNumberText(fileKey);
+    std::string utf8 = m_codePage->toUtf8(fileKey);
+    while (!utf8.empty() && utf8.back() == ' ')
+        utf8.pop_back();
+    return utf8;
 }
 
 } // namespace dbf

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ namespace dbf {
 
 class CodePage;
 class FileSystem;
+class MdxEditor;
 struct DbfHeader;
 
 // A table's index tags: their definitions and one working Index per tag, built from the records
@@ -51,6 +53,17 @@ public:
     // Orders come from this current .mdx (tags as readMdxTags gave them), each read the first time
     // its tag is needed, as long as the records stay as they are; true when it holds every tag.
     bool attachMdx(FileSystem& fs, std::string path, const MdxStamp& stamp, const std::vector<MdxTag>& tags);
+    // While a tag's order is only in the attached .mdx (not read whole yet), walks it there, page by
+    // page: visits the records from the first whose key is not below `from` (from the start when
+    // there is none; a text tag's only), in the tag's order, until visit returns false. False when
+    // the order is not to be had so (then index(tag) gives it); visits made before a failure do
+    // not count.
+    using MdxVisit = std::function<bool(RecNo recno, std::string_view fileKey)>;
+    bool walkInMdx(int tag, const std::optional<std::string>& from, const MdxVisit& visit) const;
+    // Whether a key as the .mdx stores it equals key (see Index::keyEquals).
+    bool fileKeyEquals(size_t tag, std::string_view fileKey, std::string_view key) const;
+    // The record's key (see Index::KeyFn).
+    std::string keyOf(size_t tag, RecNo recno) const { return key(tag, recno); }
     // A tag's order could not be read from the attached .mdx after all (it was built instead).
     bool mdxFailed() const { return m_mdxFailed; }
     // Every tag with its order and key layout, for writing the .mdx, and the key bytes it stores.
@@ -72,6 +85,10 @@ private:
     std::string rawFieldsOf(size_t tag, std::string_view record) const;
     bool loadFromMdx(size_t tag) const;
     void detachMdx();
+    // A key as the .mdx stores it, in the form the tag's Index compares.
+    std::string keyOfFileKey(size_t tag, std::string_view fileKey) const;
+    // The attached .mdx opened for walking, as long as its stamp still is the one attached.
+    MdxEditor* walker() const;
 
     std::vector<TagDef> m_defs;
     std::vector<std::unique_ptr<Index>> m_indexes;
@@ -90,6 +107,7 @@ private:
     MdxSource m_mdx;
     mutable std::vector<bool> m_inMdx;
     mutable bool m_mdxFailed = false;
+    mutable std::shared_ptr<MdxEditor> m_walker;
 };
 
 } // namespace dbf

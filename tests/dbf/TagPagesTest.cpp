@@ -258,6 +258,69 @@ TEST_F(TagPagesTest, RandomChangesKeepTheIndexFileEqualToTheRecords)
     }
 }
 
+// Reading a tag straight from the .mdx's pages (first record, stepping on, seeking a key, with and
+// without a filter, deleted records hidden) gives what the order built from the records gives.
+TEST_F(TagPagesTest, WalkingTheIndexFileMatchesTheBuiltOrders)
+{
+    std::mt19937 rng(5);
+    {
+        Table table;
+        ASSERT_TRUE(table.setFileName(path()));
+        ASSERT_TRUE(table.open());
+        table.setShowDeleted(true);
+        for (int step = 0; step < 200; ++step)
+            ASSERT_TRUE(randomStep(table, rng));
+        ASSERT_TRUE(table.close());
+    }
+    TempDir copy; // the same records without an index file: every order built from them
+    fsys::copy_file(path(), copy.file("T.dbf"));
+    const auto open = [](Table& table, const std::string& file) {
+        ASSERT_TRUE(table.setFileName(file));
+        table.setTagDefinitions(tagSchema().tags);
+        ASSERT_TRUE(table.open(OpenMode::ReadOnly));
+    };
+    const auto stepped = [](Table& table) {
+        std::vector<RecNo> rows;
+        for (Result r = table.first(); r && !table.eof(); r = table.next())
+            rows.push_back(table.recNo());
+        return rows;
+    };
+    for (const char* filter : {"", "SZAM > 300 and NEV = 'T*'"}) {
+        for (const TagDef& tag : tagSchema().tags) {
+            Table walked, built;
+            open(walked, path());
+            open(built, copy.file("T.dbf"));
+            for (Table* t : {&walked, &built}) {
+                ASSERT_TRUE(t->setTag(tag.name));
+                if (*filter) {
+                    ASSERT_TRUE(t->setFilter(filter));
+                    ASSERT_TRUE(t->setFiltered(true));
+                }
+            }
+            const std::vector<RecNo> expected = stepped(built);
+            ASSERT_GT(expected.size(), 10u);
+            EXPECT_EQ(stepped(walked), expected) << tag.name << " " << filter;
+            if (tag.name != "NEV") continue;
+            // Seeks in a fresh cursor, so each goes through the file's pages.
+            Table seeking;
+            open(seeking, path());
+            ASSERT_TRUE(seeking.setTag("NEV"));
+            if (*filter) {
+                ASSERT_TRUE(seeking.setFilter(filter));
+                ASSERT_TRUE(seeking.setFiltered(true));
+            }
+            for (const std::string key : {"Tóth 3", "toth", "Ábel", "ur 39", "Zsófia 12", "nincs ilyen"}) {
+                bool found = false;
+                ASSERT_TRUE(seeking.findKey(key, found));
+                bool builtFound = false;
+                ASSERT_TRUE(built.findKey(key, builtFound));
+                EXPECT_EQ(found, builtFound) << key << " " << filter;
+                if (found && builtFound) EXPECT_EQ(seeking.recNo(), built.recNo()) << key << " " << filter;
+            }
+        }
+    }
+}
+
 // A cut at every sync point of a run of commits: after the reboot the table opens, and the orders
 // it shows (read from an index file whose stamp still holds, else rebuilt) are the ones built from
 // the records; once closed, the index file is sound again.
@@ -308,6 +371,77 @@ TEST_F(TagPagesTest, PowerCutAtAnySyncLeavesNoWrongIndex)
             EXPECT_EQ(walkerErrors(dir.file("T.mdx")), "") << where;
             if (finished) break;
         }
+    }
+}
+
+// A large table's stamp digests its last records and those changed in place lately, not every
+// record: another program's change must still make the index stale, through the time stamp it
+// moves on or, with the time set back, through the records the digest covers.
+TEST(LargeTableStampTest, AnotherProgramsChangeMakesTheIndexStale)
+{
+    if (std::system("perl -MXBase -e 1 2>/dev/null") != 0) GTEST_SKIP() << "Perl's XBase is not installed";
+    TableSchema schema;
+    schema.fields = {{"NEV", FieldType::Character, 20, 0}};
+    for (const char* filler : {"T1", "T2", "T3", "T4"})
+        schema.fields.push_back({filler, FieldType::Character, 250, 0});
+    schema.tags = {{"NEV", {"NEV"}}};
+    constexpr RecNo Records = 8400; // over the size up to which a stamp digests every record
+    TempDir baseline;
+    const std::string base = baseline.file("L.dbf");
+    {
+        ASSERT_TRUE(Table::create(base, schema));
+        Table table;
+        ASSERT_TRUE(table.setFileName(base));
+        ASSERT_TRUE(table.open());
+        ASSERT_TRUE(table.beginBatch());
+        for (RecNo r = 1; r <= Records; ++r) {
+            ASSERT_TRUE(table.insert());
+            char name[16];
+            std::snprintf(name, sizeof name, "N%05u", unsigned(r));
+            ASSERT_TRUE(table.setText("NEV", name));
+            ASSERT_TRUE(table.post());
+        }
+        ASSERT_TRUE(table.commitBatch());
+        ASSERT_TRUE(table.close());
+        // One change in place, closed at once: the stamp is written in the same second as the
+        // table's change, so the next open looks at the records it digests.
+        ASSERT_TRUE(table.open());
+        ASSERT_TRUE(table.gotoRecord(200));
+        ASSERT_TRUE(table.edit());
+        ASSERT_TRUE(table.setText("NEV", "N00200b"));
+        ASSERT_TRUE(table.post());
+        ASSERT_TRUE(table.close());
+    }
+    struct Case
+    {
+        const char* what;
+        RecNo record;
+        bool timeSetBack;
+    };
+    for (const Case& c :
+         {Case{"a record in the middle", 4000, false}, Case{"one of the last records", 8390, true},
+          Case{"the record changed lately", 200, true}}) {
+        TempDir dir;
+        for (const char* ext : {".dbf", ".mdx"}) { // copied with their time stamps, which the stamp names
+            const std::string from = baseline.file(std::string("L") + ext),
+                              to = dir.file(std::string("L") + ext);
+            fsys::copy_file(from, to);
+            fsys::last_write_time(to, fsys::last_write_time(from));
+        }
+        const std::string path = dir.file("L.dbf");
+        const auto stamp = fsys::last_write_time(path);
+        const std::string command = "perl " + (fsys::path(PARVELA_DBF_TEST_DIR) / "xbase_write.pl").string() +
+                                    " " + path + " " + std::to_string(c.record) + " NEV 'A first'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.what;
+        if (c.timeSetBack) fsys::last_write_time(path, stamp);
+        ASSERT_EQ(fsys::file_size(path), fsys::file_size(base)) << c.what;
+
+        Table table;
+        ASSERT_TRUE(table.setFileName(path));
+        ASSERT_TRUE(table.open());
+        ASSERT_TRUE(table.setTag("NEV"));
+        EXPECT_EQ(table.recNo(), c.record) << c.what;
+        EXPECT_EQ(table.text("NEV"), "A first") << c.what;
     }
 }
 
