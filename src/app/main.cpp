@@ -12,8 +12,10 @@ int main(int argc, char** argv)
     // Lets an installation be checked without anyone at the screen: the program comes up (tables
     // made, main window on screen) and then ends the way it ends after the window is closed, only
     // without asking whether to and without waiting for the start-up messages to be read.
-    const QCommandLineOption quitWhenReady(QStringLiteral("quit-when-ready"),
-                                           QStringLiteral("Quit once the main window is up."));
+    const QCommandLineOption quitWhenReady(
+        QStringLiteral("quit-when-ready"),
+        QCoreApplication::translate("main",
+                                    "Kilép, amint a főablak megjelent (a telepítés ellenőrzéséhez)."));
     options.addOption(quitWhenReady);
     options.process(application);
 
