@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= 2
 
-.PHONY: deps build run check bench clean
+.PHONY: deps build run check deb bench clean
 
 deps:
 	./scripts/install-deps.sh
@@ -17,6 +17,10 @@ run: build
 
 check: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Debian package parvela_<version>_amd64.deb in the build folder.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	./bench/compare.sh $(BUILD)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the tool bar pictures, the main window's picture and the program icon as SVG and renders
-them to the PNG files the program embeds (needs rsvg-convert from librsvg2-bin). Run it again after
+them to the PNG files the program embeds (the program icon is kept as SVG as well) (needs rsvg-convert from librsvg2-bin). Run it again after
 changing a picture here; the PNG files are kept in the source tree so building needs no renderer."""
 import pathlib
 import subprocess
@@ -201,4 +201,7 @@ if __name__ == "__main__":
     for name, body in ICONS.items():
         render(svg(body), HERE / f"{name}.png", 32)
     render(main_picture(), IMAGES / "main-window.png")
-    render(svg(book() + badge(RED, CHECK), 128, 32), IMAGES / "parvela.png", 128)
+    program_icon = svg(book() + badge(RED, CHECK), 128, 32)
+    render(program_icon, IMAGES / "parvela.png", 128)
+    # The desktop's scalable program icon (the package installs it beside the PNG sizes).
+    (IMAGES / "parvela.svg").write_text(program_icon + "\n", encoding="utf-8")

@@ -75,6 +75,12 @@ bool Startup::start()
         application->setErrorHandler(&m_errors);
     ui::services().setParentWidget(m_window.get());
     registerCommands();
+    // Posted before the first-show steps run, so it is delivered inside the event loop of the first
+    // start-up message already; exit() ends that loop and the program's.
+    if (m_quitWhenUp)
+        connect(
+            m_window.get(), &MainWindow::firstShown, this, [] { QCoreApplication::exit(0); },
+            Qt::QueuedConnection);
     connect(m_window.get(), &MainWindow::firstShown, this, &Startup::onFirstShown);
     m_window->show();
     return true;

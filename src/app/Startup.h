@@ -33,6 +33,10 @@ public:
 
     // false (after telling the user) when the tables cannot be made or opened.
     bool start();
+    // Set before start(): the program ends as soon as its main window is on screen, without asking
+    // and without waiting for the start-up messages to be read (an installation check with nobody at
+    // the screen).
+    void setQuitWhenUp(bool quit) { m_quitWhenUp = quit; }
 
     data::DataModule& data() { return *m_data; }
     MainWindow& mainWindow() { return *m_window; }
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<data::DataModule> m_data;
     std::unique_ptr<MainWindow> m_window;
     diary::DiaryDialogs* m_diary = nullptr; // owned by the main window
+    bool m_quitWhenUp = false;
 };
 
 } // namespace app

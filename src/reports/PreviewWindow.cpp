@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -182,6 +183,16 @@ bool PreviewWindow::print()
 {
     if (!m_layout) return false;
     if (!ui::services().printDialog(m_printer, tr("Nyomtatás"), m_layout->pageCount())) return false;
+    // The printer chosen at set-up may have been removed from the print system since; the pages sent
+    // to it would go nowhere without a word.
+    if (m_printer.outputFormat() == QPrinter::NativeFormat &&
+        !QPrinterInfo::availablePrinterNames().contains(m_printer.printerName())) {
+        ui::services().message(
+            tr("Hiba történt:"),
+            tr("A nyomtató nem érhető el: %1 !!!\nVálasszon másikat: Beállítások › Nyomtató.")
+                .arg(m_printer.printerName()));
+        return false;
+    }
     int first = 0;
     int last = 0;
     ReportOutput::printedRange(*m_layout, m_printer, first, last);

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,21 @@ TEST_F(StartupTest, FirstStartInAnEmptyDirectory)
     // The check leaves the diary unfiltered, as it found it.
     EXPECT_EQ(startup.data().table("tbl_HInaplo").filter(), "");
     EXPECT_FALSE(startup.data().table("tbl_HInaplo").filtered());
+}
+
+// Told to quit when up (an installation check), the program ends by itself with success once its
+// window is on screen.
+TEST_F(StartupTest, QuitsOnItsOwnOnceUpWhenToldTo)
+{
+    app::Startup startup(m_dir.path());
+    startup.setQuitWhenUp(true);
+    ASSERT_TRUE(startup.start());
+    bool shown = false;
+    QObject::connect(&startup.mainWindow(), &app::MainWindow::firstShown, [&] { shown = true; });
+    // Should it never end by itself, the loop ends with a failure status rather than hanging the test.
+    QTimer::singleShot(30000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(StartupTest, TodaysPendingTasksAreListedWithTheDiaryFilteredAndItsFilterPutBack)

@@ -46,16 +46,6 @@ private:
     int64_t m_count;
 };
 
-int pdfPageCount(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {path});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) return -1;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
 QString lastPageText(const QString& path, int page)
 {
     QProcess process;

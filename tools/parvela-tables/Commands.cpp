@@ -110,6 +110,7 @@ int maintenance(const std::vector<std::string>& words, std::ostream& out, std::o
 void usage(std::ostream& out)
 {
     out << "Usage: parvela-tables COMMAND ...\n"
+           "  --version                           the program's version\n"
            "  info TABLE.dbf                      version, code page, record counts, fields, tags\n"
            "  dump TABLE.dbf [--tag NAME] [--filter EXPR] [--nocase] [--deleted]\n"
            "                                      records as ';'-separated UTF-8 CSV\n"
@@ -315,6 +316,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
         usage(args.empty() ? err : out);
         return args.empty() ? Failure : Success;
+    }
+    if (args[0] == "--version") {
+        out << "parvela-tables " << PARVELA_VERSION << "\n";
+        return Success;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     const std::string& name = args[0];

@@ -1,6 +1,7 @@
 #include "ScriptedServices.h"
 
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace ui {
 
@@ -74,10 +75,19 @@ bool ScriptedServices::printDialog(QPrinter& printer, const QString& caption, in
 {
     m_lastPrintPageCount = pageCount;
     m_shown.append({Kind::Print, caption, printer.printerName()});
-    if (m_printFiles.isEmpty()) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(m_printFiles.dequeue());
-    return true;
+    if (m_printAnswers.isEmpty()) return false;
+    const PrintAnswer answer = m_printAnswers.dequeue();
+    if (answer.file.isEmpty() && answer.printer.isEmpty()) return true;
+    if (answer.printer.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(answer.file);
+        return true;
+    }
+    if (!QPrinterInfo::availablePrinterNames().contains(answer.printer)) return false;
+    printer.setOutputFileName({});
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(answer.printer);
+    return printer.printerName() == answer.printer;
 }
 
 bool ScriptedServices::openUrl(const QUrl& url)

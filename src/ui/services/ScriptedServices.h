@@ -52,7 +52,13 @@ public:
     void queueFileNames(const QStringList& names) { m_fileNameLists.enqueue(names); }
     // Answers the next print dialog: it is accepted and the printer writes into this PDF file instead
     // of paper. Without a queued answer a print dialog is cancelled.
-    void queuePrintToFile(const QString& pdfPath) { m_printFiles.enqueue(pdfPath); }
+    void queuePrintToFile(const QString& pdfPath) { m_printAnswers.enqueue({pdfPath, {}}); }
+    // Answers the next print dialog by choosing this printer of the print system. As in the system's
+    // dialog, only a printer the print system lists can be chosen: for any other the dialog is
+    // cancelled.
+    void queuePrinterChoice(const QString& printerName) { m_printAnswers.enqueue({{}, printerName}); }
+    // Answers the next print dialog by accepting it as it stands: the printer chosen before prints.
+    void queuePrintAsSetUp() { m_printAnswers.enqueue({}); }
     void setToday(const QDate& date) { m_today = date; }
     void setNow(const QTime& time) { m_now = time; }
     void setOpenUrlResult(bool ok) { m_openUrlResult = ok; }
@@ -92,7 +98,12 @@ private:
     QQueue<QString> m_fileNames;
     QQueue<QStringList> m_fileNameLists;
     QQueue<QString> m_fileTypes;
-    QQueue<QString> m_printFiles;
+    struct PrintAnswer
+    {
+        QString file;    // print into this PDF file
+        QString printer; // or on this printer
+    };
+    QQueue<PrintAnswer> m_printAnswers;
     int m_lastPrintPageCount = 0;
     QDate m_today{2024, 3, 15};
     QTime m_now{10, 0};
