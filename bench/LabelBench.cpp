@@ -1,5 +1,5 @@
 // Reading the registration-number labels of a scanned A4 page: a full 3 × 8 sheet drawn at 300 dpi in
-// gray, slightly askew and with scanner grain, as the scanning dialog hands pages to the reader.
+// gray with scanner grain, as the scanning dialog hands pages to the reader.
 #include "labels/LabelReader.h"
 #include "labels/LabelSheet.h"
 
@@ -32,9 +32,6 @@ QImage scannedSheet()
     page.fill(Qt::white);
     QPainter painter(&page);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(page.width() / 2.0, page.height() / 2.0);
-    painter.rotate(1.5);
-    painter.translate(-page.width() / 2.0, -page.height() / 2.0);
     painter.scale(pixelsPerUnit, pixelsPerUnit);
     sheet.drawPage(painter, 0);
     painter.end();

@@ -122,6 +122,8 @@ void LabelledStackDialog::run(std::vector<QImage> pages)
 
 bool LabelledStackDialog::readLabels(size_t first)
 {
+    m_labels.resize(first);
+    if (first >= m_pages.size()) return true;
     const LabelReader reader(PayloadForm::fromCatalogue(m_data.table("tbl_Iktkonyv")));
     // The worker reads the pages alone and writes only its own results; the window waits for it.
     std::vector<QStringList> found(m_pages.size() - first);
@@ -138,7 +140,6 @@ bool LabelledStackDialog::readLabels(size_t first)
             }
         },
         [&] { return done.load(); }, int64_t(found.size()), [&] { stop = true; });
-    m_labels.resize(first);
     m_labels.insert(m_labels.end(), found.begin(), found.end());
     return !stop;
 }

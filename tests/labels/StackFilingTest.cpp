@@ -5,17 +5,23 @@
 #include "dbf/Table.h"
 #include "labels/LabelReader.h"
 #include "labels/LabelSheet.h"
+#include "labels/LabelledStackDialog.h"
 #include "labels/PayloadForm.h"
 #include "labels/StackFiling.h"
 #include "labels/StackSplitter.h"
+#include "scan/ScanDialog.h"
+#include "scan/ScanDialogs.h"
 #include "ui/services/ScriptedServices.h"
 #include "ui/services/Services.h"
 #include "ui/services/ServicesRuleHost.h"
 
 #include <QFile>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +123,30 @@ protected:
         return found;
     }
 
+    // Each stored document of the book as "number pages", sorted: read through the engine (the
+    // memos are binary), the pages counted by pdfinfo. The book must be closed.
+    QStringList storedDocuments()
+    {
+        dbf::Table stored;
+        if (!stored.setFileName(m_dir.filePath(QStringLiteral("ADO_Ikt_ball.dbf")).toStdString()) ||
+            !stored.open(dbf::OpenMode::ReadOnly))
+            return {QStringLiteral("stored-file table cannot be opened")};
+        QStringList documents;
+        for (dbf::Result moved = stored.first(); moved && !stored.eof(); moved = stored.next()) {
+            const std::string pdf = stored.memo("ALL");
+            const QString path = m_dir.filePath(QStringLiteral("stored.pdf"));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) return {QStringLiteral("cannot write ") + path};
+            file.write(pdf.data(), qint64(pdf.size()));
+            file.close();
+            const QString info = outside::run(QStringLiteral("pdfinfo"), {path}).value_or(QString());
+            documents << QString::fromStdString(stored.text("ISZ")) + QLatin1Char(' ') +
+                             QRegularExpression(QStringLiteral("Pages:\\s*(\\d+)")).match(info).captured(1);
+        }
+        documents.sort();
+        return documents;
+    }
+
     QTemporaryDir m_dir;
     ui::ScriptedServices m_services;
     ui::ServicesRuleHost m_host;
@@ -163,24 +193,9 @@ TEST_F(StackFilingTest, AFedStackEndsUpOnTheRightRegistrations)
                            m_numbers[0] + QLatin1Char(' ') + m_numbers[0] + QStringLiteral(".pdf"),
                            m_numbers[2] + QLatin1Char(' ') + m_numbers[2] + QStringLiteral(".pdf")}));
 
-    dbf::Table stored;
-    ASSERT_TRUE(stored.setFileName(m_dir.filePath(QStringLiteral("ADO_Ikt_ball.dbf")).toStdString()).isOk());
-    ASSERT_TRUE(stored.open(dbf::OpenMode::ReadOnly).isOk());
-    QStringList pages;
-    for (dbf::Result moved = stored.first(); moved && !stored.eof(); moved = stored.next()) {
-        const std::string pdf = stored.memo("ALL");
-        const QString path = m_dir.filePath(QStringLiteral("stored.pdf"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(pdf.data(), qint64(pdf.size()));
-        file.close();
-        const QString info = outside::run(QStringLiteral("pdfinfo"), {path}).value_or(QString());
-        pages << QString::fromStdString(stored.text("ISZ")) + QLatin1Char(' ') +
-                     QRegularExpression(QStringLiteral("Pages:\\s*(\\d+)")).match(info).captured(1);
-    }
-    pages.sort();
-    EXPECT_EQ(pages, (QStringList{m_numbers[0] + QStringLiteral(" 3"), m_numbers[1] + QStringLiteral(" 2"),
-                                  m_numbers[2] + QStringLiteral(" 1")}));
+    EXPECT_EQ(storedDocuments(),
+              (QStringList{m_numbers[0] + QStringLiteral(" 3"), m_numbers[1] + QStringLiteral(" 2"),
+                           m_numbers[2] + QStringLiteral(" 1")}));
 }
 
 // Two labels on one page, a number the book does not hold and one of a form no book has: the user
@@ -207,6 +222,44 @@ TEST_F(StackFilingTest, DoubtfulDocumentsAreShownNotFiled)
     if (result) result = books.post();
     ASSERT_TRUE(result.isOk()) << result.toString();
     EXPECT_EQ(this->filing().statusOf(m_numbers[0]), Status::ClosedBook);
+}
+
+} // namespace
+
+namespace {
+
+// The whole way a clerk goes: scanned page files added in the scanning dialog's labelled-stack list,
+// and the checked documents stored.
+TEST_F(StackFilingTest, ScannedFilesGoThroughTheScanningDialog)
+{
+    QStringList files;
+    const std::vector<QImage> stack = {page({m_numbers[2]}, 1), page({}, 2), page({m_numbers[1]}, 3),
+                                       page({m_numbers[0]}, 4), page({}, 5), page({}, 6)};
+    for (size_t i = 0; i < stack.size(); ++i) {
+        files << m_dir.filePath(QStringLiteral("scan-%1.png").arg(i + 1));
+        ASSERT_TRUE(stack[i].save(files.back()));
+    }
+    QWidget parent;
+    scan::ScanDialog& scanning = scan::registerCommands(
+        *m_data, [](const QString&, std::function<void()>) {}, &parent);
+    m_services.queueFileNames(files);
+    int listed = -1;
+    int stored = -1;
+    QTimer::singleShot(0, &parent, [&] {
+        auto* list = parent.findChild<labels::LabelledStackDialog*>();
+        if (!list) return;
+        list->addFilesButton()->click();
+        listed = list->table()->rowCount();
+        stored = list->fileChecked();
+        list->closeButton()->click();
+    });
+    scanning.fileByLabelsButton()->click();
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(stored, 3);
+    ASSERT_TRUE(m_data->closeBook().isOk());
+    EXPECT_EQ(storedDocuments(),
+              (QStringList{m_numbers[0] + QStringLiteral(" 3"), m_numbers[1] + QStringLiteral(" 1"),
+                           m_numbers[2] + QStringLiteral(" 2")}));
 }
 
 } // namespace
