@@ -94,26 +94,16 @@ QStringList LabelReader::read(const QImage& page) const
         scale *= 2;
     }
     gray = medianFiltered(gray);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::Code128);
-    // Small codes: look harder, and also at bars turned by 90 degrees. The page is already as small as
-    // it can be.
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    hints.setTryDownscale(false);
-
     std::vector<std::pair<int, QString>> found; // top edge on the page, number
-    for (const QRect& part : parts(gray.size())) {
-        const ZXing::ImageView view(gray.constScanLine(part.top()) + part.left(), part.width(), part.height(),
-                                    ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
-        for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
+    const auto take = [&](const ZXing::Results& results, int partTop) {
+        for (const ZXing::Result& result : results) {
             if (!result.isValid()) continue;
             const std::optional<QString> number = m_form.accept(result.text());
             if (!number) continue;
             int top = result.position()[0].y;
             for (const auto& corner : result.position())
                 top = std::min(top, corner.y);
-            top = (top + part.top()) * scale;
+            top = (top + partTop) * scale;
             const auto same =
                 std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.second == *number; });
             if (same == found.end())
@@ -121,7 +111,30 @@ QStringList LabelReader::read(const QImage& page) const
             else
                 same->first = std::min(same->first, top);
         }
-    }
+    };
+
+    // QR codes part by part, looking hard; the page is already as small as it can be.
+    ZXing::DecodeHints qr;
+    qr.setFormats(ZXing::BarcodeFormat::QRCode);
+    qr.setTryHarder(true);
+    qr.setTryDownscale(false);
+    for (const QRect& part : parts(gray.size()))
+        take(ZXing::ReadBarcodes(ZXing::ImageView(gray.constScanLine(part.top()) + part.left(), part.width(),
+                                                  part.height(), ZXing::ImageFormat::Lum,
+                                                  int(gray.bytesPerLine())),
+                                 qr),
+             part.top());
+    // Bars are read row by row, so many on one page do not disturb each other: the whole page at once,
+    // also turned by 90 degrees.
+    ZXing::DecodeHints bars;
+    bars.setFormats(ZXing::BarcodeFormat::Code128);
+    bars.setTryHarder(true);
+    bars.setTryRotate(true);
+    bars.setTryDownscale(false);
+    take(ZXing::ReadBarcodes(ZXing::ImageView(gray.constBits(), gray.width(), gray.height(),
+                                              ZXing::ImageFormat::Lum, int(gray.bytesPerLine())),
+                             bars),
+         0);
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList numbers;
