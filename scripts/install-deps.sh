@@ -9,6 +9,7 @@ packages=(
   libsane-dev libsane1 sane-utils libleptonica-dev libjpeg62-turbo-dev libqpdf-dev qpdf imagemagick
   libzip-dev p7zip-full libdbd-xbase-perl
   dpkg-dev file lintian appstream cups cups-client printer-driver-cups-pdf ghostscript
+  libzxing-dev libpoppler-cpp-dev zbar-tools
 )
 missing=()
 for p in "${packages[@]}"; do

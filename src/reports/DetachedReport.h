@@ -14,7 +14,7 @@ namespace reports {
 // Fonts belong to the thread that first uses them, and must go away on it: each thread that draws
 // makes its own layout with newLayout() and drops it before it ends. The snapshot may be read by any
 // number of threads at once.
-class DetachedReport
+class DetachedReport : public DetachedPages
 {
 public:
     explicit DetachedReport(const ReportLayout& laid)
@@ -24,12 +24,13 @@ public:
     DetachedReport(const DetachedReport&) = delete;
     DetachedReport& operator=(const DetachedReport&) = delete;
 
-    int pageCount() const { return m_pages.pageCount(); }
+    int pageCount() const override { return m_pages.pageCount(); }
     // The pages with fonts of their own, for the calling thread.
     std::unique_ptr<ReportLayout> newLayout() const
     {
         return std::make_unique<ReportLayout>(m_pages, m_snapshot);
     }
+    std::unique_ptr<PrintedPages> newPages() const override { return newLayout(); }
 
 private:
     ReportSnapshot m_snapshot;

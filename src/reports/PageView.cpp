@@ -24,7 +24,7 @@ PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void PageView::setLayout(const ReportLayout* layout)
+void PageView::setLayout(const PrintedPages* layout)
 {
     m_layout = layout;
     m_lastPage = -1;

@@ -4,7 +4,7 @@
 
 namespace reports {
 
-class ReportLayout;
+class PrintedPages;
 
 // The pages of a report one under the other, as on paper. Only the pages in sight are drawn, straight
 // from the layout, so a report of thousands of pages costs no more than the one on screen.
@@ -23,7 +23,7 @@ public:
     explicit PageView(QWidget* parent = nullptr);
 
     // Not owned; null shows nothing. Goes to the first page.
-    void setLayout(const ReportLayout* layout);
+    void setLayout(const PrintedPages* layout);
     void setZoom(Zoom zoom, int percent = 100);
     Zoom zoom() const { return m_zoom; }
     int percent() const { return m_percent; }
@@ -45,7 +45,7 @@ private:
     void updateScrollBars();
     double pageStride() const; // page height plus the gap, in pixels
 
-    const ReportLayout* m_layout = nullptr;
+    const PrintedPages* m_layout = nullptr;
     Zoom m_zoom = Zoom::FitWidth;
     int m_percent = 100;
     int m_lastPage = -1;

@@ -1,8 +1,8 @@
 #include "PreviewWindow.h"
 
-#include "DetachedReport.h"
 #include "OutputProgress.h"
 #include "PageView.h"
+#include "PrintedPages.h"
 #include "ReportLayout.h"
 #include "ReportOutput.h"
 
@@ -122,7 +122,7 @@ PreviewWindow::PreviewWindow(QPrinter& printer, QWidget* parent) : QDialog(paren
     resize(std::min(screen.width(), 1000), screen.height() * 9 / 10);
 }
 
-void PreviewWindow::preview(const ReportLayout& layout)
+void PreviewWindow::preview(const PrintedPages& layout)
 {
     m_layout = &layout;
     setWindowTitle(layout.title());
@@ -160,15 +160,15 @@ void PreviewWindow::zoomChosen(int index)
 }
 
 bool PreviewWindow::runOutput(const QString& caption, int pages,
-                              const std::function<bool(const DetachedReport&, OutputProgress&)>& write,
+                              const std::function<bool(const DetachedPages&, OutputProgress&)>& write,
                               bool& cancelled)
 {
     // The worker draws from a copy of the texts with fonts of its own: the tables behind the report and
     // the preview's fonts stay the window's alone.
-    std::unique_ptr<DetachedReport> detached;
+    std::unique_ptr<DetachedPages> detached;
     {
         ui::BusyCursor busy;
-        detached = std::make_unique<DetachedReport>(*m_layout);
+        detached = m_layout->detach();
     }
     OutputProgress progress(pages);
     bool written = false;
@@ -201,8 +201,8 @@ bool PreviewWindow::print()
     bool cancelled = false;
     const bool printed = runOutput(
         tr("Nyomtatás"), std::max(0, last - first + 1),
-        [this](const DetachedReport& report, OutputProgress& progress) {
-            return ReportOutput::print(*report.newLayout(), m_printer, &progress);
+        [this](const DetachedPages& report, OutputProgress& progress) {
+            return ReportOutput::print(*report.newPages(), m_printer, &progress);
         },
         cancelled);
     if (cancelled) return false;
@@ -229,7 +229,7 @@ bool PreviewWindow::saveAsPdf()
     bool cancelled = false;
     const bool written = runOutput(
         tr("Mentés PDF-be"), m_layout->pageCount(),
-        [&path](const DetachedReport& report, OutputProgress& progress) {
+        [&path](const DetachedPages& report, OutputProgress& progress) {
             return ReportOutput::writePdf(report, path, &progress);
         },
         cancelled);

@@ -13,10 +13,10 @@ class QToolButton;
 
 namespace reports {
 
-class DetachedReport;
+class DetachedPages;
 class OutputProgress;
 class PageView;
-class ReportLayout;
+class PrintedPages;
 
 // The print preview every report opens in: page navigation and count, zoom (page width, whole page,
 // percentages), "Nyomtatás" through the system print dialog onto the program's printer, and
@@ -33,8 +33,9 @@ public:
     // printer: the program's printer, set up once and used by every print (not owned).
     explicit PreviewWindow(QPrinter& printer, QWidget* parent = nullptr);
 
-    // Shows the report modally until the user closes the preview. layout must outlive the call.
-    void preview(const ReportLayout& layout);
+    // Shows the report (or a label sheet) modally until the user closes the preview. layout must
+    // outlive the call.
+    void preview(const PrintedPages& layout);
 
     PageView* pageView() const { return m_view; }
     QSpinBox* pageBox() const { return m_page; }
@@ -61,10 +62,10 @@ private:
     // The pages written by write from a detached copy of the report on a worker thread while the progress
     // window shows; true when write succeeded. cancelled: the user stopped the run.
     bool runOutput(const QString& caption, int pages,
-                   const std::function<bool(const DetachedReport&, OutputProgress&)>& write, bool& cancelled);
+                   const std::function<bool(const DetachedPages&, OutputProgress&)>& write, bool& cancelled);
 
     QPrinter& m_printer;
-    const ReportLayout* m_layout = nullptr;
+    const PrintedPages* m_layout = nullptr;
     PageView* m_view;
     QSpinBox* m_page;
     QLabel* m_count;

@@ -1,5 +1,6 @@
 #include "ReportLayout.h"
 
+#include "DetachedReport.h"
 #include "ReportSource.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,11 @@ ReportLayout::ReportLayout(const ReportLayout& laid, const ReportSource& source)
       m_value(laid.m_value), m_title(laid.m_title), m_subtitle(laid.m_subtitle), m_footer(laid.m_footer),
       m_footerBold(laid.m_footerBold), m_maker(laid.m_maker), m_pages(laid.m_pages), m_end(laid.m_end)
 {
+}
+
+std::unique_ptr<DetachedPages> ReportLayout::detach() const
+{
+    return std::make_unique<DetachedReport>(*this);
 }
 
 QString ReportLayout::title() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PrintedPages.h"
 #include "ReportDescription.h"
 #include "ReportFace.h"
 
@@ -25,7 +26,7 @@ class ReportSource;
 //
 // Units are tenths of a millimetre with the origin at the paper's top left corner: a painter must be
 // scaled so that 2100 × 2970 units cover the sheet.
-class ReportLayout
+class ReportLayout : public PrintedPages
 {
 public:
     static constexpr double PageWidth = 2100;
@@ -41,13 +42,15 @@ public:
     ReportLayout(const ReportLayout&) = delete;
     ReportLayout& operator=(const ReportLayout&) = delete;
 
-    int pageCount() const { return int(m_pages.size()); }
+    int pageCount() const override { return int(m_pages.size()); }
     // page: 0-based. The footer shows page + 1.
-    void drawPage(QPainter& painter, int page) const;
+    void drawPage(QPainter& painter, int page) const override;
+    // A DetachedReport: the texts copied, so the tables behind the source are not read again.
+    std::unique_ptr<DetachedPages> detach() const override;
 
     const ReportDescription& description() const { return m_report; }
     const ReportSource& source() const { return m_source; }
-    QString title() const;
+    QString title() const override;
     // The subtitle line; a null string when the report has none.
     QString subtitle() const;
     QString printedAt() const { return m_printedAt; }

@@ -1,8 +1,8 @@
 #include "ReportOutput.h"
 
-#include "DetachedReport.h"
 #include "OutputProgress.h"
 #include "PdfJoiner.h"
+#include "PrintedPages.h"
 #include "ReportLayout.h"
 
 #include <QDir>
@@ -100,7 +100,7 @@ private:
 };
 
 template <typename Device>
-bool drawPages(const ReportLayout& layout, Device& device, int first, int last, OutputProgress* progress)
+bool drawPages(const PrintedPages& layout, Device& device, int first, int last, OutputProgress* progress)
 {
     QPainter painter;
     if (!painter.begin(&device)) return false;
@@ -119,7 +119,7 @@ bool drawPages(const ReportLayout& layout, Device& device, int first, int last, 
 }
 
 // The pages first..last of layout into a PDF file at path.
-bool writePdfPages(const ReportLayout& layout, const QString& path, int first, int last,
+bool writePdfPages(const PrintedPages& layout, const QString& path, int first, int last,
                    OutputProgress* progress)
 {
     QPdfWriter writer(path);
@@ -134,7 +134,7 @@ bool writePdfPages(const ReportLayout& layout, const QString& path, int first, i
 
 } // namespace
 
-void ReportOutput::printedRange(const ReportLayout& layout, const QPrinter& printer, int& first, int& last)
+void ReportOutput::printedRange(const PrintedPages& layout, const QPrinter& printer, int& first, int& last)
 {
     first = 0;
     last = layout.pageCount() - 1;
@@ -144,7 +144,7 @@ void ReportOutput::printedRange(const ReportLayout& layout, const QPrinter& prin
     }
 }
 
-bool ReportOutput::print(const ReportLayout& layout, QPrinter& printer, OutputProgress* progress)
+bool ReportOutput::print(const PrintedPages& layout, QPrinter& printer, OutputProgress* progress)
 {
     const ReusedMemory reuse;
     printer.setFullPage(true);
@@ -166,7 +166,7 @@ bool ReportOutput::print(const ReportLayout& layout, QPrinter& printer, OutputPr
     return printed && finished.finish();
 }
 
-bool ReportOutput::writePdf(const ReportLayout& layout, const QString& path, OutputProgress* progress)
+bool ReportOutput::writePdf(const PrintedPages& layout, const QString& path, OutputProgress* progress)
 {
     const ReusedMemory reuse;
     FinishedFile finished(path);
@@ -175,13 +175,13 @@ bool ReportOutput::writePdf(const ReportLayout& layout, const QString& path, Out
            finished.finish();
 }
 
-bool ReportOutput::writePdf(const DetachedReport& report, const QString& path, OutputProgress* progress)
+bool ReportOutput::writePdf(const DetachedPages& report, const QString& path, OutputProgress* progress)
 {
     const int pages = report.pageCount();
     // Below this, joining costs more than the second processor saves.
     constexpr int SplitFrom = 200;
     if (pages < SplitFrom || QThread::idealThreadCount() < 2)
-        return writePdf(*report.newLayout(), path, progress);
+        return writePdf(*report.newPages(), path, progress);
 
     const ReusedMemory reuse;
     FinishedFile finished(path);
@@ -192,10 +192,10 @@ bool ReportOutput::writePdf(const DetachedReport& report, const QString& path, O
     bool secondWritten = false;
     std::thread second([&] {
         secondWritten =
-            writePdfPages(*report.newLayout(), secondHalf.temporaryName(), middle, pages - 1, progress);
+            writePdfPages(*report.newPages(), secondHalf.temporaryName(), middle, pages - 1, progress);
     });
     const bool firstWritten =
-        writePdfPages(*report.newLayout(), firstHalf.temporaryName(), 0, middle - 1, progress);
+        writePdfPages(*report.newPages(), firstHalf.temporaryName(), 0, middle - 1, progress);
     second.join();
     return firstWritten && secondWritten &&
            PdfJoiner::join({firstHalf.temporaryName(), secondHalf.temporaryName()},

@@ -159,6 +159,7 @@ ScanDialog::ScanDialog(data::Config& config, QWidget* parent)
     QPushButton* resetButton = ui::commandButton(tr("Alaphelyzet"), "BitBtn2", this);
     QPushButton* deleteButton = ui::commandButton(tr("Törlés"), "BitBtn3", this);
     m_cancel = ui::commandButton(tr("Mégse"), "CancelScan", this);
+    m_fileByLabels = ui::commandButton(tr("Csatolás címkék szerint"), "FileByLabels", this);
     m_progress = ui::named(new QProgressBar(this), "ProgressBar1");
     m_progress->setRange(0, 100);
 
@@ -202,6 +203,7 @@ ScanDialog::ScanDialog(data::Config& config, QWidget* parent)
     bottom->addWidget(deleteButton);
     bottom->addWidget(resetButton);
     bottom->addStretch();
+    bottom->addWidget(m_fileByLabels);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
@@ -217,6 +219,7 @@ ScanDialog::ScanDialog(data::Config& config, QWidget* parent)
     connect(deleteButton, &QPushButton::clicked, this, &ScanDialog::deleteCurrent);
     connect(resetButton, &QPushButton::clicked, this, &ScanDialog::reset);
     connect(m_cancel, &QPushButton::clicked, m_job, &ScanJob::cancel);
+    connect(m_fileByLabels, &QPushButton::clicked, this, &ScanDialog::fileByLabelsRequested);
     connect(m_job, &ScanJob::pageScanned, this, &ScanDialog::addPage);
     connect(m_job, &ScanJob::progress, m_progress, &QProgressBar::setValue);
     connect(m_job, &ScanJob::finished, this, &ScanDialog::scanFinished);
@@ -282,6 +285,7 @@ void ScanDialog::setBusy(bool busy)
 {
     m_start->setEnabled(!busy);
     m_infoButton->setEnabled(!busy);
+    m_fileByLabels->setEnabled(!busy);
     m_cancel->setEnabled(busy);
     m_progress->setValue(0);
     m_progress->setVisible(busy && m_indicator->isChecked());

@@ -65,9 +65,14 @@ public:
 
     void done(int result) override;
 
+    QPushButton* fileByLabelsButton() const { return m_fileByLabels; }
+
 signals:
     // A save wrote these files.
     void saved(const QStringList& files);
+    // "Csatolás címkék szerint": the held pages (and files the user adds) are to be filed on the
+    // registrations their labels name.
+    void fileByLabelsRequested();
 
 private:
     enum class Operation
@@ -111,6 +116,7 @@ private:
     QPushButton* m_save;
     QPushButton* m_cancel;
     QPushButton* m_infoButton;
+    QPushButton* m_fileByLabels;
 };
 
 } // namespace scan

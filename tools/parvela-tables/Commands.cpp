@@ -126,6 +126,11 @@ void usage(std::ostream& out)
            "  restore ARCHIVE DIR [--password-file FILE]\n"
            "                                      puts a backup archive's files into DIR, all or nothing\n"
            "  restore --finish DIR                undoes a restore of DIR that was cut short\n"
+           "  labels OUT.pdf NUMBER... [--rows N] [--columns N] [--width MM] [--height MM]\n"
+           "         [--left MM] [--top MM] [--first N]\n"
+           "                                      a sheet of registration-number labels\n"
+           "  read-labels FILE... [--dir DIR]     the registration numbers on each page of images and\n"
+           "                                      PDF files (forms of DIR's books, else any book's)\n"
            "Exit status: 0 success, 1 check found problems, 2 failure.\n";
 }
 

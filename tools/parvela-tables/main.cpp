@@ -1,5 +1,9 @@
 #include "Commands.h"
 
+#ifdef PARVELA_TABLES_LABELS
+#include "LabelCommands.h"
+#endif
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,7 +12,13 @@ int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef PARVELA_TABLES_LABELS
+    const int status = !args.empty() && LabelCommands::handles(args[0])
+                           ? LabelCommands::run(argc, argv, args, std::cout, std::cerr)
+                           : Commands::run(args, std::cout, std::cerr);
+#else
     const int status = Commands::run(args, std::cout, std::cerr);
+#endif
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "parvela-tables: writing the output failed\n";
