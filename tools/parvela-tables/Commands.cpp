@@ -125,6 +125,9 @@ void usage(std::ostream& out)
            "  restore ARCHIVE DIR [--password-file FILE]\n"
            "                                      puts a backup archive's files into DIR, all or nothing\n"
            "  restore --finish DIR                undoes a restore of DIR that was cut short\n"
+           "  ocr OUT.pdf IMAGE...                a searchable PDF from image files (JPEG, TIFF, BMP,\n"
+           "                                      PNG); exit 1 when an image or a page's text was\n"
+           "                                      left out (only in builds with the program)\n"
            "Exit status: 0 success, 1 check found problems, 2 failure.\n";
 }
 
