@@ -44,11 +44,14 @@ PageRecognizer::PageRecognizer(std::chrono::milliseconds timeLimit)
 {
     // The engine's own notes ("Estimating resolution as ...") are not the program's output.
     m_api->SetVariable("debug_file", "/dev/null");
-    if (m_api->Init(nullptr, "hun+eng", tesseract::OEM_DEFAULT) != 0)
+    if (m_api->Init(nullptr, "hun+eng", tesseract::OEM_DEFAULT) != 0) {
         m_startProblem = tr("A szövegfelismerő nem indítható: hiányzik a magyar vagy az angol nyelvi adat "
-                            "(tesseract-ocr-hun, "
-                            "tesseract-ocr-eng).");
-    else if (!m_scratch.isValid())
+                            "(tesseract-ocr-hun, tesseract-ocr-eng).");
+        return;
+    }
+    // Office paper has no white-on-black lines worth reading a second time, inverted.
+    m_api->SetVariable("tessedit_do_invert", "0");
+    if (!m_scratch.isValid())
         m_startProblem = tr("A szövegfelismerő nem indítható: nem hozható létre átmeneti mappa.");
 }
 
