@@ -1,8 +1,9 @@
 // Recognition figures on the three Hungarian letters of the accuracy test (A4 gray at 300 dpi, 1.5
-// degrees skew, mild noise): time per page on one core (the engine's threads limited to one, CPU
+// degrees skew, mild noise): time per page on one core (the engine holds itself to one thread; CPU
 // time of the process) and character and word accuracy against the source text (edit distance).
 #include "LetterFixture.h"
 
+#include "ocr/EngineThreads.h"
 #include "ocr/PageRecognizer.h"
 
 #include <QGuiApplication>
@@ -45,8 +46,7 @@ BENCHMARK(BM_RecognizeA4Gray300)
 
 int main(int argc, char** argv)
 {
-    // One core: the engine's own thread team is limited before it starts.
-    qputenv("OMP_THREAD_LIMIT", "1");
+    ocr::restartWithOneEngineThread(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The letters are drawn with the system's fonts.
     QGuiApplication application(argc, argv);
