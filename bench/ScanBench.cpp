@@ -79,6 +79,8 @@ void BM_Pdf10PagesQuality80(benchmark::State& state)
     scan::PdfSettings settings;
     settings.quality = 80;
     settings.title = QStringLiteral("Benchmark");
+    // The writer alone; recognition has its own figures (ocr_bench).
+    settings.recognizeText = false;
     for (auto _ : state) {
         const QString problem = scan::PdfDocumentWriter::write(pages, path, settings);
         if (!problem.isEmpty()) state.SkipWithError(problem.toStdString().c_str());

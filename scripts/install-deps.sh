@@ -10,6 +10,7 @@ packages=(
   libzip-dev p7zip-full libdbd-xbase-perl
   dpkg-dev file lintian appstream cups cups-client printer-driver-cups-pdf ghostscript
   libzxing-dev libpoppler-cpp-dev zbar-tools
+  libtesseract-dev tesseract-ocr-hun tesseract-ocr-eng libpoppler-cpp-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,14 +4,14 @@
 #include "PdfPaper.h"
 #include "ScannedPages.h"
 
-#include "ui/BusyCursor.h"
 #include "ui/CommandRow.h"
 #include "ui/Named.h"
 #include "ui/Percent.h"
+#include "ui/WorkProgressDialog.h"
 #include "ui/services/Services.h"
 
+#include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -53,6 +53,7 @@ PdfDialog::PdfDialog(const ScannedPages& pages, QWidget* parent) : QDialog(paren
     m_quality->setTickInterval(10);
     m_quality->setTickPosition(QSlider::TicksBelow);
     m_qualityText = ui::named(new QLabel(this), "Label_Quality");
+    m_recognizeText = ui::named(new QCheckBox(tr("Szövegfelismerés (OCR)"), this), "CheckBox_Ocr");
     connect(m_quality, &QSlider::valueChanged, this,
             [this](int value) { m_qualityText->setText(QStringLiteral("%1%").arg(value)); });
     m_pageCount = ui::named(new QLabel(this), "Label_Pages");
@@ -80,6 +81,7 @@ PdfDialog::PdfDialog(const ScannedPages& pages, QWidget* parent) : QDialog(paren
     margins->addWidget(new QLabel(tr("Minőség:"), this), 3, 0);
     margins->addWidget(m_quality, 3, 1);
     margins->addWidget(m_qualityText, 3, 2);
+    margins->addWidget(m_recognizeText, 4, 1, 1, 2);
 
     auto* state = new QGridLayout;
     state->addWidget(new QLabel(tr("Beolvasott oldalak száma:"), this), 0, 0);
@@ -126,6 +128,7 @@ void PdfDialog::restoreDefaults()
     m_paper->setCurrentIndex(int(PdfPaper::names().indexOf(QStringLiteral("A4"))));
     m_quality->setValue(80);
     m_qualityText->setText(QStringLiteral("80%"));
+    m_recognizeText->setChecked(true);
     m_pageCount->setText(QString::number(m_pages.count()));
     showProgress(0, std::max(1, m_pages.count()));
 }
@@ -175,6 +178,7 @@ PdfSettings PdfDialog::settings() const
     s.top = m_top->text().trimmed().toInt();
     s.quality = m_quality->value();
     s.password = m_password->text().trimmed();
+    s.recognizeText = m_recognizeText->isChecked();
     return s;
 }
 
@@ -194,18 +198,34 @@ bool PdfDialog::create()
     const int total = int(pages.size());
     m_pageCount->setText(QString::number(m_pages.count()));
     showProgress(0, total);
+    const PdfSettings chosen = settings();
     QString problem;
-    {
-        ui::BusyCursor busy;
-        problem = PdfDocumentWriter::write(pages, m_fileName, settings(), [this, total](int done) {
-            showProgress(done, total);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    }
+    std::atomic_bool stop{false};
+    std::atomic<int> done{0};
+    PdfDocumentWriter::Recognition recognition;
+    recognition.stop = &stop;
+    ui::WorkProgressDialog progress(tr("PDF dokumentum létrehozása:"), tr("Elkészült oldalak:"),
+                                    tr("Összes oldal:"), this);
+    progress.run(
+        [&] {
+            problem = PdfDocumentWriter::write(
+                pages, m_fileName, chosen,
+                [&, total](int count) {
+                    done = count;
+                    // The dialog's own bar follows on its thread.
+                    QMetaObject::invokeMethod(
+                        this, [this, count, total] { showProgress(count, total); }, Qt::QueuedConnection);
+                },
+                &recognition);
+        },
+        [&] { return int64_t(done.load()); }, total, [&] { stop = true; });
+    if (recognition.stopped) return false;
     if (!problem.isEmpty()) {
         ui::services().message(tr("Hiba történt:"), problem);
         return false;
     }
+    if (const QString missing = PdfDocumentWriter::pagesWithoutTextMessage(recognition); !missing.isEmpty())
+        ui::services().message(tr("Figyelem:"), missing);
     m_created = true;
     return true;
 }

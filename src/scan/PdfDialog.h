@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,8 +15,10 @@ class ScannedPages;
 struct PdfSettings;
 
 // "PDF dokumentum létrehozása:" ("TForm153"): writes the scanned pages into one PDF document with
-// document information, paper, margins, JPEG quality and an optional password. Opened from the
-// scanning dialog's save with the file name chosen there.
+// document information, paper, margins, JPEG quality, an optional password and, on by default, text
+// recognition (an invisible text layer under each page). Opened from the scanning dialog's save with
+// the file name chosen there. The document is made on a worker thread while a progress window with
+// "Mégse" is shown.
 class PdfDialog : public QDialog
 {
     Q_OBJECT
@@ -62,6 +65,7 @@ private:
     QLineEdit* m_password;
     QLineEdit* m_confirmation;
     QSlider* m_quality;
+    QCheckBox* m_recognizeText;
     QLabel* m_qualityText;
     QLabel* m_pageCount;
     QLabel* m_percent;

@@ -2,6 +2,10 @@
 
 #include "JpegEncoder.h"
 #include "PdfPaper.h"
+#include "PixBridge.h"
+
+#include "ocr/PageBatch.h"
+#include "ocr/TextLayerPlacer.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -45,20 +49,56 @@ QPDFObjectHandle imageObject(QPDF& pdf, const ScanPage& page, const QByteArray& 
     return image;
 }
 
+std::vector<ocr::RecognizedPage> recognize(const QList<ScanPage>& pages,
+                                           const PdfDocumentWriter::Progress& progress,
+                                           const std::atomic_bool* stop)
+{
+    return ocr::PageBatch::recognize(
+        int(pages.size()), [&pages](int index) { return ocr::PixPtr(PixBridge::toPix(pages[index])); }, stop,
+        progress);
+}
+
 } // namespace
 
+QString PdfDocumentWriter::pagesWithoutTextMessage(const Recognition& recognition)
+{
+    if (recognition.pagesWithoutText.isEmpty()) return {};
+    QStringList numbers;
+    for (int page : recognition.pagesWithoutText)
+        numbers << QString::number(page) + QLatin1Char('.');
+    return tr("A szövegfelismerés nem sikerült, ezek az oldalak szöveg nélkül kerültek a dokumentumba: %1 "
+              "(%2)")
+        .arg(numbers.join(QStringLiteral(", ")), recognition.problem);
+}
+
 QString PdfDocumentWriter::write(const QList<ScanPage>& pages, const QString& path,
-                                 const PdfSettings& settings, const Progress& progress)
+                                 const PdfSettings& settings, const Progress& progress,
+                                 Recognition* recognition)
 {
     std::optional<QSizeF> paper = PdfPaper::size(settings.paper);
     if (!paper) return tr("Hibás a dokumentum papír méret adata !!!");
     if (settings.landscape) paper = paper->transposed();
     const double pageWidth = paper->width();
     const double pageHeight = paper->height();
+    std::vector<ocr::RecognizedPage> texts;
+    if (settings.recognizeText) {
+        texts = recognize(pages, progress, recognition ? recognition->stop : nullptr);
+        for (size_t index = 0; index < texts.size(); ++index) {
+            if (texts[index].outcome == ocr::RecognizedPage::Outcome::Stopped) {
+                if (recognition) recognition->stopped = true;
+                return {};
+            }
+            if (!texts[index].recognized() && recognition) {
+                recognition->pagesWithoutText << int(index) + 1;
+                if (recognition->problem.isEmpty()) recognition->problem = texts[index].problem;
+            }
+        }
+    }
     try {
         QPDF pdf;
         pdf.emptyPDF();
         QPDFPageDocumentHelper document(pdf);
+        ocr::TextLayerPlacer layers(pdf);
         int done = 0;
         for (const ScanPage& page : pages) {
             const QByteArray jpeg = JpegEncoder::encode(page, settings.quality);
@@ -73,13 +113,17 @@ QString PdfDocumentWriter::write(const QList<ScanPage>& pages, const QString& pa
             height *= scale;
             const double x = settings.left;
             const double y = pageHeight - settings.top - height;
-            const std::string content = "q " + number(width) + " 0 0 " + number(height) + " " + number(x) +
-                                        " " + number(y) + " cm /Im1 Do Q\n";
 
             QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
             xobjects.replaceKey("/Im1", imageObject(pdf, page, jpeg));
             QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
             resources.replaceKey("/XObject", xobjects);
+            // The text goes first, under the image: it is invisible anyway.
+            const std::string text =
+                texts.empty() ? std::string()
+                              : layers.place(resources, texts[size_t(done)], QRectF(x, y, width, height));
+            const std::string content = text + "q " + number(width) + " 0 0 " + number(height) + " " +
+                                        number(x) + " " + number(y) + " cm /Im1 Do Q\n";
             QPDFObjectHandle pageObject = QPDFObjectHandle::newDictionary();
             pageObject.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
             pageObject.replaceKey("/MediaBox", QPDFObjectHandle::newArray(
@@ -87,7 +131,8 @@ QString PdfDocumentWriter::write(const QList<ScanPage>& pages, const QString& pa
             pageObject.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
             pageObject.replaceKey("/Resources", resources);
             document.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(pageObject)), false);
-            if (progress) progress(++done);
+            ++done;
+            if (progress && texts.empty()) progress(done);
         }
 
         QPDFObjectHandle info = QPDFObjectHandle::newDictionary();

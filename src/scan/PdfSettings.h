@@ -17,6 +17,8 @@ struct PdfSettings
     int left = 0;
     int top = 0;
     int quality = 80;
+    // "Szövegfelismerés (OCR)": an invisible text layer under each page image.
+    bool recognizeText = true;
     // Empty: no protection. Otherwise AES-256 with every permission allowed.
     QString password;
 };

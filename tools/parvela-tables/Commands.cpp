@@ -131,6 +131,9 @@ void usage(std::ostream& out)
            "                                      a sheet of registration-number labels\n"
            "  read-labels FILE... [--dir DIR]     the registration numbers on each page of images and\n"
            "                                      PDF files (forms of DIR's books, else any book's)\n"
+           "  ocr OUT.pdf IMAGE...                a searchable PDF from image files (JPEG, TIFF, BMP,\n"
+           "                                      PNG); exit 1 when an image or a page's text was\n"
+           "                                      left out (only in builds with the program)\n"
            "Exit status: 0 success, 1 check found problems, 2 failure.\n";
 }
 
