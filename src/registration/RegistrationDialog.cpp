@@ -86,6 +86,8 @@ RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QSt
     });
     m_mail = std::make_unique<MailImport>(data, *m_panel, m_scratch.storedFiles());
     setAcceptDrops(true);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
     connect(mailButton, &QPushButton::clicked, this, [this] {
         const QString path =
             ui::services().openFileName(tr("E-mail beolvasása"), m_details->files().storageArea(),
@@ -300,6 +302,28 @@ void RegistrationDialog::dropEvent(QDropEvent* event)
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     readMail(path);
+}
+
+bool RegistrationDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (auto* drag = static_cast<QDragMoveEvent*>(event); !droppedMessage(drag->mimeData()).isEmpty()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        if (auto* drop = static_cast<QDropEvent*>(event); !droppedMessage(drop->mimeData()).isEmpty()) {
+            dropEvent(drop);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void RegistrationDialog::refreshCounters()

@@ -71,6 +71,8 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // A message dropped on any of the dialog's editors is read too, not pasted as a file name.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void predecessorChosen(const QString& number);

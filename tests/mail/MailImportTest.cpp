@@ -80,15 +80,18 @@ protected:
         MailSamples::writeFile(path.toStdString(), bytes);
         return path;
     }
-    void drop(const QString& path)
+    // Drops the file on target: the dialog itself, or one of its editors.
+    void drop(const QString& path, QWidget* target = nullptr)
     {
+        if (!target) target = m_dialog;
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
+        data.setText(path);
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_dialog, &enter);
+        QApplication::sendEvent(target, &enter);
         ASSERT_TRUE(enter.isAccepted());
         QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_dialog, &dropped);
+        QApplication::sendEvent(target, &dropped);
     }
     QString text(const char* field)
     {
@@ -169,7 +172,9 @@ TEST_F(MailImportTest, ADroppedMessageFillsTheDialogAndIsStoredByteForByte)
 TEST_F(MailImportTest, AnAttachmentAboveTheLimitIsRefusedWithNothingFilledOrStored)
 {
     std::string big(50 * 1000 * 1000, 'x');
-    drop(writeMessage(QStringLiteral("nagy.eml"), message("nagy", "iroda@kovacs.hu", big)));
+    // Dropped on the title editor, which would otherwise take the file's name as text.
+    drop(writeMessage(QStringLiteral("nagy.eml"), message("nagy", "iroda@kovacs.hu", big)),
+         m_dialog->panel().editor("CIM"));
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes()[0].contains(QStringLiteral("nagyobb a tárolható 40 MB-nál")))
         << boxes()[0].toStdString();
