@@ -11,6 +11,7 @@ packages=(
   dpkg-dev file lintian appstream cups cups-client printer-driver-cups-pdf ghostscript
   libzxing-dev libpoppler-cpp-dev zbar-tools
   libtesseract-dev tesseract-ocr-hun tesseract-ocr-eng libpoppler-cpp-dev
+  libgmime-3.0-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -11,8 +11,6 @@ namespace {
 using dbf::FieldDef;
 using namespace FieldDefs;
 
-constexpr uint8_t FileNameWidth = 100; // dBase IV keys hold at most 100 characters
-
 std::vector<FieldDef> withIsz(std::vector<FieldDef> fields)
 {
     fields.insert(fields.begin(), text("ISZ", IszWidth));

@@ -2,6 +2,7 @@
 
 #include <dbf/Schema.h>
 
+#include <cstdint>
 #include <vector>
 
 // Layout of the four tables of a registration book: registrations (BOOK_Ikt), item lines
@@ -9,6 +10,13 @@
 // catalogue, its Base templates and the command-line companion's book generator all take it from
 // here, so a book made by either is the same. Free of Qt on purpose: the companion links it alone.
 namespace data::BookLayout {
+
+// The width of a linked or stored file's name (FILE): dBase IV keys hold at most 100 characters.
+constexpr uint8_t FileNameWidth = 100;
+// The largest file stored whole in a book (the stored files' ALL memo). Every stored file lives in
+// the book's memo file and is read into memory with its registration, so a file above this is
+// refused rather than making every later opening and backup of the book slow.
+constexpr uint64_t StoredFileLimit = 40ull * 1024 * 1024;
 
 dbf::TableSchema registrations();
 dbf::TableSchema itemLines();

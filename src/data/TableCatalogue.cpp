@@ -97,6 +97,12 @@ std::vector<TableEntry> build()
                         {{text("SDAT", DateWidth), text("IKTK", 40), text("FELT", 254), integer("DB"),
                           integer("VDB"), logical("EGYEDI")},
                          tagsOn({"SDAT"})}));
+    // The messages registered from e-mail, in every book: KULCS is the SHA-256 (hex) of the
+    // Message-ID, MSGID the identifier for people reading the table.
+    e.push_back(
+        program("tbl_Email", "Email.dbf",
+                {{text("KULCS", 64), text("MSGID", PathWidth), text("KONYV", 15), text("ISZ", IszWidth)},
+                 tagsOn({"KULCS"})}));
     e.push_back(
         program("tbl_Stat_tmp", "Stat_tmp.DBF", {{text("SZOV", 60), integer("TAR")}, tagsOn({"SZOV"})}));
     e.push_back(scratch("tbl_Ikt_Tet_tmp", "Ikt_tet_tmp.dbf", {BookLayout::itemLineFields(), {}}));

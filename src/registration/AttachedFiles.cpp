@@ -4,6 +4,7 @@
 #include "FileSnapshot.h"
 #include "FileType.h"
 
+#include "data/BookLayout.h"
 #include "data/Config.h"
 #include "data/StorableText.h"
 #include "dbf/Table.h"
@@ -136,7 +137,9 @@ bool AttachedFiles::addLinked(const QStringList& paths, dbf::Table& target)
 bool AttachedFiles::addStored(const QStringList& paths, dbf::Table& target)
 {
     for (const QString& path : paths) {
-        if (!storable(target, "FILE", QFileInfo(path).fileName(), path)) return false;
+        const QFileInfo info(path);
+        // The size is asked first, so a file far above the limit is never read into memory.
+        if (!mayStore(target, info.fileName(), info.size(), path)) return false;
         QByteArray bytes;
         QString error;
         switch (FileSnapshot::read(path, bytes, error)) {
@@ -152,14 +155,34 @@ bool AttachedFiles::addStored(const QStringList& paths, dbf::Table& target)
                                        .arg(QDir::toNativeSeparators(path)));
             return false;
         }
-        dbf::Result result = target.append();
-        if (result) result = target.setText("FILE", QFileInfo(path).fileName().toStdString());
-        if (result) result = target.setText("FTIP", FileType::of(path).toStdString());
-        if (result) result = target.setInteger("FSIZE", bytes.size());
-        if (result) result = target.setMemo("ALL", std::string_view(bytes.constData(), size_t(bytes.size())));
-        if (!post(target, result)) return false;
+        if (!addStoredBytes(info.fileName(), bytes, target)) return false;
     }
     return true;
+}
+
+bool AttachedFiles::mayStore(const dbf::Table& target, const QString& name, qint64 size,
+                             const QString& source)
+{
+    if (!storable(target, "FILE", name, source)) return false;
+    if (quint64(size) > data::BookLayout::StoredFileLimit) {
+        ui::services().message(tr("Figyelem:"),
+                               tr("A fájl nagyobb a tárolható %1 MB-nál, nem tárolható: %2 !!!")
+                                   .arg(data::BookLayout::StoredFileLimit / (1024 * 1024))
+                                   .arg(QDir::toNativeSeparators(source)));
+        return false;
+    }
+    return true;
+}
+
+bool AttachedFiles::addStoredBytes(const QString& name, const QByteArray& bytes, dbf::Table& target)
+{
+    if (!mayStore(target, name, bytes.size(), name)) return false;
+    dbf::Result result = target.append();
+    if (result) result = target.setText("FILE", name.toStdString());
+    if (result) result = target.setText("FTIP", FileType::of(name).toStdString());
+    if (result) result = target.setInteger("FSIZE", bytes.size());
+    if (result) result = target.setMemo("ALL", std::string_view(bytes.constData(), size_t(bytes.size())));
+    return post(target, result);
 }
 
 void AttachedFiles::openLinked(dbf::Table& linked)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,12 @@ public:
     // message; the rows added before it stay. The file on disk is neither moved nor changed.
     static bool addLinked(const QStringList& paths, dbf::Table& target);
     static bool addStored(const QStringList& paths, dbf::Table& target);
+    // One stored-file row from bytes already read (a message's attachment), checked like a chosen
+    // file: its name must be storable as it is and it must not exceed the stored-file limit.
+    static bool addStoredBytes(const QString& name, const QByteArray& bytes, dbf::Table& target);
+    // Whether a file of this name and size may be stored; false after telling the user why (source
+    // names the file in the message: its path, or its name in a message).
+    static bool mayStore(const dbf::Table& target, const QString& name, qint64 size, const QString& source);
 
     // Opens the current linked-file row's file with the desktop's program for its type.
     static void openLinked(dbf::Table& linked);

@@ -16,12 +16,16 @@
 #include "ui/RecordNavigator.h"
 #include "ui/services/Services.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace registration {
@@ -59,11 +63,13 @@ RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QSt
     QPushButton* discardButton = ui::commandButton(tr("Elvet"), "BitBtn3", this);
     // Scans paper documents into the storage area, where the file pages below pick them up.
     QPushButton* archiveButton = ui::commandButton(tr("Archiválás"), "BitBtn4", this);
+    QPushButton* mailButton = ui::commandButton(tr("E-mail beolvasása"), "MailButton", this);
     QPushButton* finish = ui::commandButton(tr("Befejezés"), "BitBtn1", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(storeButton);
     buttons->addWidget(discardButton);
     buttons->addWidget(archiveButton);
+    buttons->addWidget(mailButton);
     buttons->addStretch();
     buttons->addWidget(finish);
 
@@ -77,6 +83,16 @@ RegistrationDialog::RegistrationDialog(data::DataModule& data, std::function<QSt
     connect(finish, &QPushButton::clicked, this, &QDialog::accept);
     connect(archiveButton, &QPushButton::clicked, this, [this] {
         if (m_openTarget) m_openTarget(QStringLiteral("TForm31"));
+    });
+    m_mail = std::make_unique<MailImport>(data, *m_panel, m_scratch.storedFiles());
+    setAcceptDrops(true);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    connect(mailButton, &QPushButton::clicked, this, [this] {
+        const QString path =
+            ui::services().openFileName(tr("E-mail beolvasása"), m_details->files().storageArea(),
+                                        tr("E-mail üzenetek (*.eml);;Minden fájl (*)"));
+        if (!path.isEmpty()) readMail(path);
     });
     connect(m_panel->generateButton(), &QToolButton::clicked, this, &RegistrationDialog::generateNumber);
     connect(m_panel->clearPredecessorButton(), &QToolButton::clicked, this,
@@ -108,6 +124,7 @@ bool RegistrationDialog::prepareForOpening()
     m_pages->setCurrentIndex(0);
     m_panel->clear();
     m_generated.reset();
+    m_mail->forget();
     refreshCounters();
     return true;
 }
@@ -224,7 +241,8 @@ bool RegistrationDialog::store()
     if (!checksPass()) return false;
     const auto diary = offerDiaryEntry();
     if (!m_store.store(
-            m_currentBook(), *m_generated, [this](dbf::Table& t) { return m_panel->writeTo(t); }, diary))
+            m_currentBook(), *m_generated, [this](dbf::Table& t) { return m_panel->writeTo(t); }, diary,
+            m_mail->companion()))
         return false;
     ui::services().message(tr("Adatok felvétele:"), tr("Adatok tárolása rendben megtörtént !!!"));
     resetAll();
@@ -242,6 +260,7 @@ bool RegistrationDialog::resetAll()
     m_pages->setCurrentIndex(0);
     m_panel->clear();
     m_generated.reset();
+    m_mail->forget();
     const dbf::Result emptied = m_scratch.clear();
     refreshCounters();
     if (emptied) return true;
@@ -250,6 +269,61 @@ bool RegistrationDialog::resetAll()
     ui::showEngineError(emptied, tr("Ideiglenes táblák ürítése:"));
     closeWithoutAsking();
     return false;
+}
+
+bool RegistrationDialog::readMail(const QString& path)
+{
+    const bool read = m_mail->read(path);
+    refreshCounters();
+    return read;
+}
+
+namespace {
+
+// The first local .eml file among the dropped ones; empty when there is none.
+QString droppedMessage(const QMimeData* dropped)
+{
+    for (const QUrl& url : dropped->urls())
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".eml"), Qt::CaseInsensitive))
+            return url.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+void RegistrationDialog::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedMessage(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void RegistrationDialog::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedMessage(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    readMail(path);
+}
+
+bool RegistrationDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (auto* drag = static_cast<QDragMoveEvent*>(event); !droppedMessage(drag->mimeData()).isEmpty()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        if (auto* drop = static_cast<QDropEvent*>(event); !droppedMessage(drop->mimeData()).isEmpty()) {
+            dropEvent(drop);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void RegistrationDialog::refreshCounters()

@@ -2,6 +2,7 @@
 
 #include "AttachedFiles.h"
 #include "GeneratedNumber.h"
+#include "MailImport.h"
 #include "RegistrationNumbering.h"
 #include "RegistrationStore.h"
 #include "SavedFilter.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPushButton;
@@ -61,8 +63,16 @@ public:
     void clearPredecessor();
     bool store();
     void discard();
+    // "E-mail beolvasása": a chosen .eml file (or one dropped on the dialog) read into the dialog.
+    bool readMail(const QString& path);
 
     void done(int result) override;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // A message dropped on any of the dialog's editors is read too, not pasted as a file name.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void predecessorChosen(const QString& number);
@@ -84,6 +94,7 @@ private:
     // The whole last generation; cleared whenever the number field is.
     std::optional<GeneratedNumber> m_generated;
     std::optional<SavedFilter> m_saved;
+    std::unique_ptr<MailImport> m_mail;
 
     RegistrationPanel* m_panel;
     RegistrationChoiceDialog* m_choice;

@@ -39,7 +39,8 @@ RegistrationStore::RegistrationStore(data::DataModule& data, RegistrationNumberi
 }
 
 bool RegistrationStore::store(const QString& bookId, const GeneratedNumber& number, const Fill& fill,
-                              const std::optional<DiaryEntry>& diary)
+                              const std::optional<DiaryEntry>& diary,
+                              const std::optional<Companion>& companion)
 {
     // The book catalogue, the diary and the book's tables all live in the program folder. The scratch
     // tables stay outside: a row the user was still typing there is posted on its own and kept
@@ -49,6 +50,7 @@ bool RegistrationStore::store(const QString& bookId, const GeneratedNumber& numb
     members.push_back(&m_registrations);
     for (const char* name : {"tbl_Ikt_Tet", "tbl_Ikt_All", "tbl_Ikt_Ball"})
         members.push_back(&m_data.table(name));
+    if (companion) members.push_back(companion->table);
 
     // Another program on the same folder may store between this program's reading of the tables and
     // its commit; the commit then refuses to write over what it did not see (FileLocked). The store
@@ -63,13 +65,14 @@ bool RegistrationStore::store(const QString& bookId, const GeneratedNumber& numb
         // The number was free when it was generated; a number already in the book is never stored
         // again, whoever stored it.
         if (!numberFree(number.number)) return false;
+        if (companion && !companion->admit()) return false;
         dbf::Transaction transaction;
         dbf::Result result;
         for (dbf::Table* table : members)
             if (result) result = transaction.add(*table);
         // Every step tells its own failure; the transaction's failures are told here.
         bool written = false;
-        if (result) written = write(bookId, number, fill, diary);
+        if (result) written = write(bookId, number, fill, diary, companion);
         if (written) result = transaction.commit();
         if (written && result) return true;
 
@@ -85,12 +88,14 @@ bool RegistrationStore::store(const QString& bookId, const GeneratedNumber& numb
 }
 
 bool RegistrationStore::write(const QString& bookId, const GeneratedNumber& number, const Fill& fill,
-                              const std::optional<DiaryEntry>& diary)
+                              const std::optional<DiaryEntry>& diary,
+                              const std::optional<Companion>& companion)
 {
     if (!m_numbering.reserve(bookId, number)) return false;
     dbf::Result result;
     if (diary) result = writeDiary(*diary, number.number);
     if (result) result = writeRegistration(number, fill);
+    if (result && companion) result = companion->write(bookId, number.number);
     if (!result) {
         ui::showEngineError(result, tr("Hiba történt:"));
         return false;

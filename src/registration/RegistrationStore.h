@@ -40,6 +40,18 @@ public:
     };
     // Writes the fields the user entered into the registration being inserted.
     using Fill = std::function<dbf::Result(dbf::Table&)>;
+    // A row of another program-folder table that belongs to the registration (the Message-ID of the
+    // e-mail it was read from): written in the same transaction, so neither is stored without the
+    // other.
+    struct Companion
+    {
+        dbf::Table* table = nullptr;
+        // Asked once the tables are taken up as the files hold them now; false (after a message)
+        // refuses the store: another program may have stored the same row meanwhile.
+        std::function<bool()> admit;
+        // Writes and posts the row for the registration stored under number in the book.
+        std::function<dbf::Result(const QString& bookId, const QString& number)> write;
+    };
 
     RegistrationStore(data::DataModule& data, RegistrationNumbering& numbering, ScratchTables& scratch);
 
@@ -47,14 +59,14 @@ public:
     // advanced (for a new document). The scratch tables are left as they were; emptying them is the
     // caller's next step.
     bool store(const QString& bookId, const GeneratedNumber& number, const Fill& fill,
-               const std::optional<DiaryEntry>& diary);
+               const std::optional<DiaryEntry>& diary, const std::optional<Companion>& companion = {});
 
 private:
     // False (after a message) when the number is already in the book or the book cannot be searched.
     bool numberFree(const QString& number);
     // Writes and posts the rows; the caller's transaction decides whether they stay.
     bool write(const QString& bookId, const GeneratedNumber& number, const Fill& fill,
-               const std::optional<DiaryEntry>& diary);
+               const std::optional<DiaryEntry>& diary, const std::optional<Companion>& companion);
     dbf::Result writeDiary(const DiaryEntry& diary, const QString& number);
     dbf::Result writeRegistration(const GeneratedNumber& number, const Fill& fill);
 

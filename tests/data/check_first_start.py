@@ -72,7 +72,7 @@ for file, field, value in [('Tip.dbf', 'TIP', 'Levél'), ('Irany.dbf', 'IRANY', 
     expect(value in [r[field] for r in table(file)], f'{file}: {value} missing')
 
 empty = ['Config.DBF', 'Iktkonyv.dbf', 'Partner.dbf', 'Partner_uint.DBF', 'Cimtar.DBF', 'Cimtar_Tmp.DBF',
-         'Hinapl.dbf', 'M_naplo.dbf', 'S_naplo.DBF', 'Stat_tmp.DBF', 'Base/Ikt.dbf', 'Base/Ikt_all.dbf', 'Base/Ikt_ball.dbf', 'Base/Ikt_tet.dbf']
+         'Hinapl.dbf', 'M_naplo.dbf', 'S_naplo.DBF', 'Stat_tmp.DBF', 'Email.dbf', 'Base/Ikt.dbf', 'Base/Ikt_all.dbf', 'Base/Ikt_ball.dbf', 'Base/Ikt_tet.dbf']
 for file in empty:
     expect(table(file) == [], f'{file}: not empty')
 

@@ -134,6 +134,8 @@ void usage(std::ostream& out)
            "  ocr OUT.pdf IMAGE...                a searchable PDF from image files (JPEG, TIFF, BMP,\n"
            "                                      PNG); exit 1 when an image or a page's text was\n"
            "                                      left out (only in builds with the program)\n"
+           "  read-mail FILE.eml [--dir DIR]      the fields and files a registration takes from the\n"
+           "                                      message, matched against DIR's partners (default .)\n"
            "Exit status: 0 success, 1 check found problems, 2 failure.\n";
 }
 
@@ -340,6 +342,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (name == "reindex") return reindex(rest, out, err);
     if (name == "generate") return generate(rest, out, err);
     if (name == "restore") return restore(rest, out, err);
+    if (name == "read-mail") return readMail(rest, out, err);
     err << "parvela-tables: unknown command \"" << name << "\"\n";
     usage(err);
     return Failure;

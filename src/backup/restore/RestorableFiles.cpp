@@ -41,6 +41,9 @@ const Part AfterBook[] = {
     {"Uint.dbf", {"Uint.mdx", nullptr}},
     {"Utem.dbf", {"Utem.mdx", nullptr}},
     {"Hinapl.DBF", {"Hinapl.MDX", "Hinapl.DBT"}},
+    // Which messages were registered: restored with the books, so a restored registration's message
+    // is refused again and one the restore took back can be registered anew.
+    {"Email.dbf", {"Email.mdx", nullptr}},
 };
 
 // A book's four tables: the ending after the book identifier and whether it has a memo file.
