@@ -7,7 +7,7 @@ packages=(
   libicu-dev libxxhash-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dbfread python3-dbf sqlite3 poppler-utils xvfb xauth rst2pdf
   libsane-dev libsane1 sane-utils libleptonica-dev libjpeg62-turbo-dev libqpdf-dev qpdf imagemagick
-  libzip-dev p7zip-full libdbd-xbase-perl
+  libzip-dev p7zip-full libdbd-xbase-perl libssl-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,7 @@
 #include "ui/Percent.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace sys {
 
@@ -172,6 +173,7 @@ QStringList TableMaintenance::purge(const std::vector<bool>& selected, const Lis
         }
         if (wasBusy) continue;
         const int64_t after = table.isOpen() ? table.physicalCount() : before;
+        if (packed) recordPurge(table, before - after, caption, listener);
         call(listener.result, int(row), before - after);
     }
     if (!busy.isEmpty())
@@ -180,6 +182,24 @@ QStringList TableMaintenance::purge(const std::vector<bool>& selected, const Lis
                  .arg(busy.join(QStringLiteral(", "))));
     call(listener.message, tr("Eljárás:"), tr("Törlés véglegesítés megtörtént !"));
     return busy;
+}
+
+void TableMaintenance::recordPurge(const dbf::Table& table, int64_t removed, const QString& caption,
+                                   const Listener& listener)
+{
+    // A pack rewrites the whole file and cannot join a transaction: its row follows on its own.
+    const QString file = QFileInfo(QString::fromStdString(table.fileName())).fileName();
+    const bool bookTable = file.startsWith(m_data.openBookIdentifier() + u'_', Qt::CaseInsensitive) &&
+                           !m_data.openBookIdentifier().isEmpty();
+    data::BookChange change{
+        bookTable ? m_data.openBookIdentifier() : QString(), data::ChangeKind::Purged, {}};
+    change.details = file + QStringLiteral(": ") + QString::number(removed);
+    const data::BookChanges changes{change};
+    if (const dbf::Result r = m_data.changes().record(nullptr, changes); !r) {
+        call(listener.message, caption, errorText(r));
+        return;
+    }
+    m_data.changes().announce(changes);
 }
 
 bool TableMaintenance::reindexOne(const MaintainedTable& entry, const Listener& listener)

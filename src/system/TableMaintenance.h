@@ -10,6 +10,9 @@
 namespace data {
 class DataModule;
 }
+namespace dbf {
+class Table;
+}
 
 namespace sys {
 
@@ -51,6 +54,9 @@ private:
     bool bookNeeded(const std::vector<bool>& selected, const QString& text, const Listener& listener) const;
     int64_t physicalCount(const char* object, const QString& caption, const Listener& listener);
     bool reindexOne(const MaintainedTable& table, const Listener& listener);
+    // Tells the change feed that table was purged of removed deleted rows.
+    void recordPurge(const dbf::Table& table, int64_t removed, const QString& caption,
+                     const Listener& listener);
 
     data::DataModule& m_data;
 };

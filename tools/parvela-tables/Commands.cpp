@@ -125,6 +125,8 @@ void usage(std::ostream& out)
            "  restore ARCHIVE DIR [--password-file FILE]\n"
            "                                      puts a backup archive's files into DIR, all or nothing\n"
            "  restore --finish DIR                undoes a restore of DIR that was cut short\n"
+           "  verify-history DIR                  walks the change history's chain and compares the\n"
+           "                                      books with it; exit 1 when anything does not hold\n"
            "Exit status: 0 success, 1 check found problems, 2 failure.\n";
 }
 
@@ -327,6 +329,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (name == "reindex") return reindex(rest, out, err);
     if (name == "generate") return generate(rest, out, err);
     if (name == "restore") return restore(rest, out, err);
+    if (name == "verify-history") return verifyHistory(rest, out, err);
     err << "parvela-tables: unknown command \"" << name << "\"\n";
     usage(err);
     return Failure;

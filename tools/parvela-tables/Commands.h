@@ -23,6 +23,8 @@ int reindex(const std::vector<std::string>& words, std::ostream& out, std::ostre
 int generate(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 // restore ARCHIVE DIR [--password-file FILE] | restore --finish DIR (RestoreCommand.cpp)
 int restore(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+// verify-history DIR (VerifyHistoryCommand.cpp)
+int verifyHistory(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 
 // Before a command opens a table of dir: a restore cut short there is undone first by a command
 // that writes, and named by one that only looks (those never write), so no command works on a

@@ -41,6 +41,8 @@ const Part AfterBook[] = {
     {"Uint.dbf", {"Uint.mdx", nullptr}},
     {"Utem.dbf", {"Utem.mdx", nullptr}},
     {"Hinapl.DBF", {"Hinapl.MDX", "Hinapl.DBT"}},
+    // The change history (no tags, so no .mdx).
+    {"Elozmeny.dbf", {"Elozmeny.dbt", nullptr}},
 };
 
 // A book's four tables: the ending after the book identifier and whether it has a memo file.
