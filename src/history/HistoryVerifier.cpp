@@ -8,8 +8,10 @@
 #include "dbf/ReadOnlyTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,12 +59,84 @@ Finding damaged(const std::string& file, const dbf::Result& failure)
     return f;
 }
 
+// What the history says a registration looks like now.
+struct Expected
+{
+    std::string book;
+    std::string number;
+    std::string state;
+    bool present = false; // the book still has it
+};
+
+} // namespace
+
+// One book's registrations as they are: number and state digest each.
+struct HistoryVerifier::BookScan
+{
+    std::string book;
+    std::string file;
+    bool missing = false;
+    dbf::Result failure;
+    std::vector<std::pair<std::string, std::string>> states;
+};
+
+namespace {
+
+HistoryVerifier::BookScan scanBook(const std::string& dir, dbf::FileSystem* fsp, const std::string& book,
+                                   const std::atomic<bool>& stop)
+{
+    HistoryVerifier::BookScan scan;
+    scan.book = book;
+    scan.file = dir + '/' + book + data::TableCatalogue::find("tbl_Ikt")->fileName;
+    dbf::FileSystem& fs = fsp ? *fsp : dbf::FileSystem::native();
+    if (!fs.exists(scan.file)) {
+        scan.missing = true;
+        return scan;
+    }
+    dbf::ReadOnlyTable table(fsp);
+    std::vector<dbf::RecNo> records;
+    scan.failure = table.open(scan.file);
+    if (scan.failure) scan.failure = table.rows(records);
+    if (!scan.failure) return scan;
+    const auto& fields = table.fields();
+    const int fNumber = fieldOf(table, "ISZ");
+    RegistrationState::Fields values(fields.size());
+    for (size_t f = 0; f < fields.size(); ++f)
+        values[f].first = fields[f].name;
+    scan.states.reserve(records.size());
+    for (dbf::RecNo recno : records) {
+        if (stop) break;
+        for (size_t f = 0; f < fields.size(); ++f) {
+            values[f].second.clear();
+            table.appendText(recno, int(f), values[f].second);
+        }
+        scan.states.emplace_back(textOf(table, recno, fNumber), RegistrationState::digest(values));
+    }
+    return scan;
+}
+
 struct ChainWalk
 {
     HistoryVerifier::Report& report;
     int64_t lastSequence = 0;
     std::string previousHash;
-    std::set<int64_t> seen;
+    std::vector<char> seenSmall; // sequence numbers up to its size, as every good chain has
+    std::set<int64_t> seenLarge; // any other a tool may have written
+
+    bool see(int64_t sequence)
+    {
+        if (sequence >= 0 && size_t(sequence) < seenSmall.size()) {
+            const bool first = !seenSmall[size_t(sequence)];
+            seenSmall[size_t(sequence)] = 1;
+            return first;
+        }
+        return seenLarge.insert(sequence).second;
+    }
+    bool seen(int64_t sequence) const
+    {
+        if (sequence >= 0 && size_t(sequence) < seenSmall.size()) return seenSmall[size_t(sequence)];
+        return seenLarge.count(sequence) > 0;
+    }
     std::vector<int64_t> missing; // sequences a gap left out, to tell moved rows from missing ones
     std::vector<Finding> order;   // what the walk found, told in the order of the rows at the end
 
@@ -84,7 +158,7 @@ struct ChainWalk
             order.push_back({Problem::BrokenLink, row.sequence, row.sequence, row.book, row.number});
             brokenAt(row.sequence);
         }
-        if (!seen.insert(row.sequence).second) {
+        if (!see(row.sequence)) {
             order.push_back({Problem::RowAdded, row.sequence, row.sequence, row.book, row.number});
         } else if (row.sequence <= lastSequence) {
             order.push_back({Problem::RowMoved, row.sequence, row.sequence, row.book, row.number});
@@ -103,7 +177,7 @@ struct ChainWalk
     {
         std::vector<int64_t> gone;
         for (int64_t s : missing)
-            if (!seen.count(s)) gone.push_back(s);
+            if (!seen(s)) gone.push_back(s);
         for (size_t i = 0; i < gone.size();) {
             size_t j = i;
             while (j + 1 < gone.size() && gone[j + 1] == gone[j] + 1)
@@ -184,15 +258,28 @@ HistoryVerifier::Report HistoryVerifier::run(const Progress& progress) const
     }
     std::unordered_set<std::string> hashes;
 
+    // The books are read on a second thread while this one walks the chain: on two cores the check
+    // takes about as long as the longer of the two.
+    std::set<std::string> books = catalogueBooks(report);
+    std::atomic<bool> stop{false};
+    std::vector<BookScan> scans;
+    std::thread reader([&] {
+        for (const std::string& book : books)
+            if (!stop) scans.push_back(scanBook(m_dir, m_fs, book, stop));
+    });
+
     // What each registration should look like now: the state of its last row.
-    std::unordered_map<std::string, std::string> expected;
-    std::set<std::string> books;
+    std::unordered_map<std::string, Expected> expected;
+    expected.reserve(rows.size());
+    std::set<std::string> named;
     ChainWalk walk{report};
-    const int64_t total = int64_t(rows.size()) * 2; // the books take about as long as the log
+    walk.seenSmall.assign(rows.size() * 2 + 2, 0);
     HistoryRow row;
     std::string sequence;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (progress && i % 4096 == 0 && !progress(int64_t(i), total)) {
+        if (progress && i % 4096 == 0 && !progress(int64_t(i), int64_t(rows.size()))) {
+            stop = true;
+            reader.join();
             report.cancelled = true;
             return report;
         }
@@ -208,8 +295,13 @@ HistoryVerifier::Report HistoryVerifier::run(const Progress& progress) const
             if (columns[c] >= 0) log.appendText(recno, columns[c], *targets[c]);
         }
         walk.take(row, log.isDeleted(recno));
-        if (!row.book.empty()) books.insert(row.book);
-        if (!row.state.empty() && !row.number.empty()) expected[keyOf(row.book, row.number)] = row.state;
+        if (!row.book.empty() && !books.count(row.book)) named.insert(row.book);
+        if (!row.state.empty() && !row.number.empty()) {
+            Expected& e = expected[keyOf(row.book, row.number)];
+            e.book = row.book;
+            e.number = row.number;
+            e.state = row.state;
+        }
         report.head = row.hash;
         if (!backupHeads.empty()) hashes.insert(row.hash);
     }
@@ -221,72 +313,61 @@ HistoryVerifier::Report HistoryVerifier::run(const Progress& progress) const
         report.findings.push_back(std::move(f));
     }
     report.rows = int64_t(rows.size());
+    reader.join();
+    // Books only the history names (taken out of the catalogue since) are read now.
+    for (const std::string& book : named)
+        scans.push_back(scanBook(m_dir, m_fs, book, stop));
 
-    // ---- the books ------------------------------------------------------------------------------
-    const std::string catalogue = m_dir + '/' + data::TableCatalogue::find("tbl_Iktkonyv")->fileName;
-    if (fs.exists(catalogue)) {
-        dbf::ReadOnlyTable bookList(m_fs);
-        std::vector<dbf::RecNo> entries;
-        dbf::Result r = bookList.open(catalogue);
-        if (r) r = bookList.rows(entries);
-        if (!r) {
-            report.findings.push_back(damaged(catalogue, r));
-        } else {
-            const int fId = fieldOf(bookList, "AZ");
-            for (dbf::RecNo recno : entries)
-                if (std::string id = textOf(bookList, recno, fId); !id.empty()) books.insert(id);
-        }
-    }
-    const std::string ending = data::TableCatalogue::find("tbl_Ikt")->fileName;
+    // ---- the books against the history -----------------------------------------------------------
     std::vector<Finding> registrations;
-    int64_t done = 0;
-    for (const std::string& book : books) {
-        const std::string bookFile = m_dir + '/' + book + ending;
-        if (!fs.exists(bookFile)) continue; // a book named only by old rows; its rows say what it had
-        dbf::ReadOnlyTable table(m_fs);
-        std::vector<dbf::RecNo> records;
-        dbf::Result r = table.open(bookFile);
-        if (r) r = table.rows(records);
-        if (!r) {
-            report.findings.push_back(damaged(bookFile, r));
+    std::set<std::string> scanned;
+    for (const BookScan& scan : scans) {
+        if (scan.missing) continue; // a book named only by old rows; its rows say what it had
+        if (!scan.failure) {
+            report.findings.push_back(damaged(scan.file, scan.failure));
             continue;
         }
-        const auto& fields = table.fields();
-        const int fNumber = fieldOf(table, "ISZ");
-        RegistrationState::Fields values(fields.size());
-        for (size_t f = 0; f < fields.size(); ++f)
-            values[f].first = fields[f].name;
-        std::set<std::string> present;
-        for (dbf::RecNo recno : records) {
-            if (progress && ++done % 4096 == 0 &&
-                !progress(std::min(total, int64_t(rows.size()) + done), total)) {
-                report.cancelled = true;
-                return report;
-            }
-            for (size_t f = 0; f < fields.size(); ++f) {
-                values[f].second.clear();
-                table.appendText(recno, int(f), values[f].second);
-            }
-            const std::string number = textOf(table, recno, fNumber);
-            const std::string key = keyOf(book, number);
-            present.insert(key);
+        scanned.insert(scan.book);
+        for (const auto& [number, digest] : scan.states) {
             ++report.registrations;
-            const auto it = expected.find(key);
-            if (it == expected.end())
-                registrations.push_back({Problem::Unrecorded, 0, 0, book, number});
-            else if (it->second != RegistrationState::digest(values))
-                registrations.push_back({Problem::ChangedOutside, 0, 0, book, number});
-        }
-        for (const auto& [key, state] : expected) {
-            if (key.compare(0, book.size() + 1, book + '\x1f') != 0 || present.count(key)) continue;
-            registrations.push_back({Problem::RemovedOutside, 0, 0, book, key.substr(book.size() + 1)});
+            const auto it = expected.find(keyOf(scan.book, number));
+            if (it == expected.end()) {
+                registrations.push_back({Problem::Unrecorded, 0, 0, scan.book, number});
+                continue;
+            }
+            it->second.present = true;
+            if (it->second.state != digest)
+                registrations.push_back({Problem::ChangedOutside, 0, 0, scan.book, number});
         }
     }
-    std::stable_sort(registrations.begin(), registrations.end(), [](const Finding& a, const Finding& b) {
-        return std::tie(a.book, a.number) < std::tie(b.book, b.number);
+    for (const auto& [key, e] : expected)
+        if (!e.present && scanned.count(e.book))
+            registrations.push_back({Problem::RemovedOutside, 0, 0, e.book, e.number});
+    std::sort(registrations.begin(), registrations.end(), [](const Finding& a, const Finding& b) {
+        return std::tie(a.book, a.number, a.problem) < std::tie(b.book, b.number, b.problem);
     });
     report.findings.insert(report.findings.end(), registrations.begin(), registrations.end());
     return report;
+}
+
+std::set<std::string> HistoryVerifier::catalogueBooks(Report& report) const
+{
+    std::set<std::string> books;
+    dbf::FileSystem& fs = m_fs ? *m_fs : dbf::FileSystem::native();
+    const std::string catalogue = m_dir + '/' + data::TableCatalogue::find("tbl_Iktkonyv")->fileName;
+    if (!fs.exists(catalogue)) return books;
+    dbf::ReadOnlyTable bookList(m_fs);
+    std::vector<dbf::RecNo> entries;
+    dbf::Result r = bookList.open(catalogue);
+    if (r) r = bookList.rows(entries);
+    if (!r) {
+        report.findings.push_back(damaged(catalogue, r));
+        return books;
+    }
+    const int fId = fieldOf(bookList, "AZ");
+    for (dbf::RecNo recno : entries)
+        if (std::string id = textOf(bookList, recno, fId); !id.empty()) books.insert(id);
+    return books;
 }
 
 } // namespace history

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,12 @@ public:
     // The file of the history in a program directory.
     static std::string historyFile(const std::string& programDir);
 
+    struct BookScan;
+
 private:
+    // The books of the book catalogue.
+    std::set<std::string> catalogueBooks(Report& report) const;
+
     std::string m_dir;
     dbf::FileSystem* m_fs;
 };
