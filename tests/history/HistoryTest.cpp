@@ -8,16 +8,21 @@
 #include "data/RegistrationEdit.h"
 #include "dbf/ReadOnlyTable.h"
 #include "dbf/Table.h"
+#include "history/HistoryPage.h"
 #include "history/HistoryRecorder.h"
 #include "history/HistoryRow.h"
 #include "history/HistoryVerifier.h"
 #include "registration/RegistrationNumbering.h"
 #include "registration/RegistrationStore.h"
 #include "registration/ScratchTables.h"
+#include "retrieval/RegistrationOverviewDialog.h"
+#include "retrieval/StoredRegistrationView.h"
 #include "retrieval/Storno.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTabWidget>
+#include <QTableWidget>
 
 #include <functional>
 #include <map>
@@ -216,6 +221,30 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenStopsTheChange)
     ASSERT_TRUE(ikt.cancel().isOk());
     ASSERT_TRUE(ikt.refresh().isOk());
     EXPECT_EQ(ikt.text("CIM"), "Első levél");
+}
+
+TEST_F(HistoryTest, TheOverviewShowsTheCurrentRegistrationsHistoryNewestFirst)
+{
+    const std::string first = store("Első");
+    const std::string second = store("Második");
+    modify(first, {{"CIM", "Első, javítva"}});
+
+    retrieval::RegistrationOverviewDialog overview(*m_data, {});
+    overview.show();
+    QTabWidget* pages = overview.view().pages();
+    pages->setCurrentWidget(&overview.historyPage());
+    const QTableWidget* grid = overview.historyPage().grid();
+    const auto column = [grid](int c) {
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            out << grid->item(r, c)->text();
+        return out;
+    };
+    goTo(first);
+    EXPECT_EQ(column(3), QStringList({"Módosítás", "Iktatás"}));
+    EXPECT_EQ(column(4), QStringList({"CIM: „Első” → „Első, javítva”", ""}));
+    goTo(second);
+    EXPECT_EQ(column(3), QStringList({"Iktatás"}));
 }
 
 // Tampering made on a copy of the program folder with the engine, as another dBase tool would.
