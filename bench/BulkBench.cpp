@@ -17,6 +17,7 @@
 #include "data/Config.h"
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "history/HistoryRecorder.h"
 #include "ui/LookupCombo.h"
 #include "ui/services/ScriptedServices.h"
 #include "ui/services/ServicesRuleHost.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the book %s in %s\n", argv[2], argv[1]);
         return 1;
     }
+    // Every change leaves its history row, as in the program.
+    history::HistoryRecorder recorder(data);
     dbf::Table& ikt = data.table("tbl_Ikt");
     std::printf("book %s: %lld registrations\n", argv[2], static_cast<long long>(ikt.recordCount()));
 

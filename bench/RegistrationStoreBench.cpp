@@ -12,6 +12,7 @@
 #include "data/Config.h"
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "history/HistoryRecorder.h"
 #include "registration/RegistrationDialog.h"
 #include "registration/RegistrationPanel.h"
 #include "ui/LookupCombo.h"
@@ -65,6 +66,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the book %s in %s\n", argv[2], argv[1]);
         return 1;
     }
+    // Every change leaves its history row, as in the program.
+    history::HistoryRecorder recorder(data);
     QTemporaryDir files;
     const QStringList linked{writeFile(files.filePath("a.pdf"), 20'000),
                              writeFile(files.filePath("b.doc"), 30'000),

@@ -12,6 +12,7 @@ packages=(
   libzxing-dev libpoppler-cpp-dev zbar-tools
   libtesseract-dev tesseract-ocr-hun tesseract-ocr-eng libpoppler-cpp-dev
   libgmime-3.0-dev
+  libzip-dev p7zip-full libdbd-xbase-perl libssl-dev
 )
 missing=()
 for p in "${packages[@]}"; do

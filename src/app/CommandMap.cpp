@@ -128,6 +128,7 @@ std::vector<Command> buildCommands()
     add(C("Adatbázis karbantartás/Törlés véglegesítés"), {}, "TForm44", C("Törlés véglegsítés"), "purge", 5,
         2);
     add(C("Adatbázis karbantartás/Újraindexelés"), {}, "TForm45");
+    add(C("Adatbázis karbantartás/Napló ellenőrzés"), {}, "HistoryCheck");
 
     // ---- Keresés -------------------------------------------------------------------------------------
     add(C("Keresés/Törzsadatok/Település"), {notEmpty("tbl_Irsz", C("Üres a település adattábla !!!"))},

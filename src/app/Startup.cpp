@@ -19,6 +19,8 @@
 #include "diary/TaskCheck.h"
 #include "discard/DiscardDialogs.h"
 #include "export/ExportDialogs.h"
+#include "history/HistoryCheckDialog.h"
+#include "history/HistoryRecorder.h"
 #include "masterdata/MasterDataDialogs.h"
 #include "registration/RegistrationDialogs.h"
 #include "reports/ReportRunner.h"
@@ -60,6 +62,8 @@ bool Startup::start()
         ui::showTableError(result, tr("Hiba történt:"), m_data->startFailure());
         return false;
     }
+    // Every change of a book from here on leaves its row in the change history.
+    m_history = std::make_unique<history::HistoryRecorder>(*m_data);
     // Reference tables can be restored later; the clerk can work without them meanwhile.
     for (const data::DataModule::Unavailable& table : m_data->unavailableTables()) {
         const std::string_view code = table.failure.name();
@@ -177,6 +181,11 @@ void Startup::registerCommands()
                            [] { QCoreApplication::exit(0); }},
                           sink, m_window.get());
     backup::registerCommands(*m_data, sink, m_window.get());
+    auto* historyCheck = new history::HistoryCheckDialog(m_data->programDir(), m_window.get());
+    sink(QStringLiteral("HistoryCheck"), [historyCheck] {
+        historyCheck->reset();
+        historyCheck->exec();
+    });
     exports::registerCommands(*m_data, sink, m_window.get());
 }
 

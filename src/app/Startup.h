@@ -16,6 +16,9 @@ namespace diary {
 class DiaryDialogs;
 class TaskCheck;
 } // namespace diary
+namespace history {
+class HistoryRecorder;
+}
 
 namespace app {
 
@@ -57,6 +60,7 @@ private:
     ui::ServicesRuleHost m_ruleHost;
     ErrorHandler m_errors;
     std::unique_ptr<data::DataModule> m_data;
+    std::unique_ptr<history::HistoryRecorder> m_history; // goes before the tables it writes
     std::unique_ptr<MainWindow> m_window;
     diary::DiaryDialogs* m_diary = nullptr; // owned by the main window
     bool m_quitWhenUp = false;

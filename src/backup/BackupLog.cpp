@@ -1,5 +1,7 @@
 #include "BackupLog.h"
 
+#include "data/HistoryLayout.h"
+
 #include "dbf/Table.h"
 
 #include <QCoreApplication>
@@ -30,6 +32,9 @@ dbf::Result BackupLog::append(dbf::Table& log, const Row& row)
         r = log.setText("EREDM", row.result.toStdString());
         if (r.code() == dbf::ErrorCode::TextCut) r = {};
     }
+    // Logs made before the change history have no field for its head.
+    if (r && log.fieldIndex(data::HistoryLayout::BackupHead) >= 0)
+        r = log.setText(data::HistoryLayout::BackupHead, row.historyHead.toStdString());
     if (r) r = log.post();
     if (!r)
         dbf::ignoreResult(log.cancel(), "the failure is returned; cancelling only drops the unsaved buffer");

@@ -29,7 +29,8 @@ public:
         QString archive;
         int64_t size = 0;
         bool protectedArchive = false;
-        QString result; // the message the user was shown
+        QString result;      // the message the user was shown
+        QString historyHead; // the change history's last hash; kept where the log has the field
     };
 
     // "ÉÉÉÉ.HH.NN ÓÓ:PP:MM", as DAT holds it.

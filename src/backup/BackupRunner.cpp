@@ -10,6 +10,7 @@
 
 #include "data/Config.h"
 #include "data/DataModule.h"
+#include "data/HistoryLayout.h"
 #include "dbf/Table.h"
 #include "ui/EngineError.h"
 #include "ui/services/Services.h"
@@ -60,10 +61,20 @@ QDateTime now()
     return QDateTime(ui::services().today(), ui::services().now());
 }
 
-void finish(data::DataModule& data, ClosedTables& closed, const BackupLog::Row& row)
+// The hash of the change history's last row: kept in the backup log, so a later rewrite of both
+// the tables and the history shows against the chain an older backup saw. Empty when there is none.
+QString historyHead(data::DataModule& data)
+{
+    dbf::Table& history = data.table("tbl_Elozmeny");
+    if (!history.isOpen() || !history.refresh() || history.isEmpty() || !history.last()) return {};
+    return QString::fromStdString(history.text(data::HistoryLayout::Hash));
+}
+
+void finish(data::DataModule& data, ClosedTables& closed, BackupLog::Row row)
 {
     // Reopened first: a restore may have brought the log's own files, closed while they were replaced.
     if (const dbf::Result r = closed.reopen(); !r) ui::showEngineError(r, failed());
+    row.historyHead = historyHead(data);
     if (const dbf::Result r = BackupLog::append(data.table("tbl_M_naplo"), row); !r)
         ui::showEngineError(r, failed());
 }
@@ -152,6 +163,16 @@ BackupRunner::Outcome BackupRunner::restore(const Request& request, const Archiv
     if (!outcome.keptFolder.empty())
         shown += u'\n' + tr(RestoreMessages::keptFolder()).arg(QString::fromStdString(outcome.keptFolder));
     ui::services().message(tr("Eljárás végrehajtása:"), shown);
+    // The restore is a change of every book it brought back: one history row names the archive. The
+    // files were swapped, not changed in a transaction, so the row is made durable on its own.
+    data::BookChange restored{{}, data::ChangeKind::Restored, {}};
+    restored.details = request.archive;
+    const data::BookChanges changes{restored};
+    if (const dbf::Result r = closed.reopen(); !r) ui::showEngineError(r, failed());
+    if (const dbf::Result r = m_data.changes().record(nullptr, changes); !r)
+        ui::showEngineError(r, failed());
+    else
+        m_data.changes().announce(changes);
     finish(m_data, closed,
            {now(), BackupLog::Operation::Restore, request.archive, QFileInfo(request.archive).size(),
             request.protect, result});

@@ -165,7 +165,17 @@ bool BookService::create(const NewBook& book)
         return false;
     }
     QStringList made;
-    if (copyTemplates(*programDir, made) && renameCopies(*programDir, identifier, made)) return true;
+    if (copyTemplates(*programDir, made) && renameCopies(*programDir, identifier, made)) {
+        // Copies and a catalogue row cannot join a transaction: the history's row follows on its
+        // own, and a book it cannot be written for is taken back.
+        const data::BookChanges changes{{identifier.trimmed(), data::ChangeKind::BookCreated, {}}};
+        const dbf::Result recorded = m_data.changes().record(nullptr, changes);
+        if (recorded) {
+            m_data.changes().announce(changes);
+            return true;
+        }
+        reportEngineError(tr("Iktató könyv létrehozás:"), recorded);
+    }
     undoCreation(book.identifier, made);
     return false;
 }

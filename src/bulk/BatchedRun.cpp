@@ -5,8 +5,8 @@
 
 namespace bulk {
 
-BatchedRun::BatchedRun(std::vector<dbf::Table*> members, int64_t batchSize)
-    : m_members(std::move(members)), m_batchSize(batchSize > 0 ? batchSize : 1)
+BatchedRun::BatchedRun(std::vector<dbf::Table*> members, int64_t batchSize, const data::ChangeFeed* feed)
+    : m_members(std::move(members)), m_batchSize(batchSize > 0 ? batchSize : 1), m_feed(feed)
 {
 }
 
@@ -27,8 +27,10 @@ dbf::Result BatchedRun::begin()
     return result;
 }
 
-dbf::Result BatchedRun::unitDone()
+dbf::Result BatchedRun::unitDone(data::BookChanges changes)
 {
+    for (data::BookChange& change : changes)
+        m_changes.push_back(std::move(change));
     ++m_pending;
     if (m_pending < m_batchSize) return {};
     dbf::Result result = commitBatch();
@@ -44,7 +46,9 @@ dbf::Result BatchedRun::finish()
 dbf::Result BatchedRun::commitBatch()
 {
     if (!m_transaction) return {dbf::ErrorCode::InvalidHandle, "no batch is open"};
-    const dbf::Result result = m_transaction->commit();
+    dbf::Result result;
+    if (m_feed) result = m_feed->record(m_transaction.get(), m_changes);
+    if (result) result = m_transaction->commit();
     if (!result) {
         // The commit has put every member back already; what is left is dropped.
         abandon();
@@ -53,6 +57,8 @@ dbf::Result BatchedRun::commitBatch()
     m_transaction.reset();
     m_committed += m_pending;
     m_pending = 0;
+    if (m_feed) m_feed->announce(m_changes);
+    m_changes.clear();
     return result;
 }
 
@@ -67,6 +73,7 @@ void BatchedRun::abandon()
         dbf::ignoreResult(m_transaction->rollback(), "rolling back only drops changes held in memory");
     m_transaction.reset();
     m_pending = 0;
+    m_changes.clear();
 }
 
 } // namespace bulk

@@ -5,6 +5,7 @@
 #include "UnlinkedDetails.h"
 
 #include "data/DataModule.h"
+#include "data/RecordFields.h"
 #include "dbf/Table.h"
 #include "registration/SavedFilter.h"
 
@@ -48,7 +49,7 @@ GroupModification::Outcome GroupModification::run(const FieldValues& values,
     {
         const UnlinkedDetails unlinked(m_data);
         NumberWindow window(m_registrations);
-        BatchedRun batches({&m_registrations}, BatchSize);
+        BatchedRun batches({&m_registrations}, BatchSize, &m_data.changes());
         if (!set.empty()) {
             outcome.failure = window.open();
             if (outcome.failure) outcome.failure = batches.begin();
@@ -57,8 +58,9 @@ GroupModification::Outcome GroupModification::run(const FieldValues& values,
         for (size_t i = 0; i < set.size() && !stopped; ++i) {
             outcome.failure = window.show(set[i].number);
             if (outcome.failure) outcome.failure = m_registrations.gotoRecord(set[i].recno);
-            if (outcome.failure) outcome.failure = change(values);
-            if (outcome.failure) outcome.failure = batches.unitDone();
+            data::BookChanges changed;
+            if (outcome.failure) outcome.failure = change(values, changed);
+            if (outcome.failure) outcome.failure = batches.unitDone(std::move(changed));
             if (!outcome.failure) {
                 stopped = true;
                 break;
@@ -81,12 +83,20 @@ GroupModification::Outcome GroupModification::run(const FieldValues& values,
     return outcome;
 }
 
-dbf::Result GroupModification::change(const FieldValues& values)
+dbf::Result GroupModification::change(const FieldValues& values, data::BookChanges& changes)
 {
+    const data::RecordFields::Values before = data::RecordFields::stored(m_registrations);
     dbf::Result result = m_registrations.edit();
     for (const FieldValue& value : values)
         if (result) result = m_registrations.setText(value.field, value.value.toStdString());
     if (result) result = m_registrations.post();
+    if (!result) return result;
+    data::BookChange change{m_data.openBookIdentifier(), data::ChangeKind::GroupModified,
+                            QString::fromStdString(m_registrations.text("ISZ"))};
+    change.registration = data::RecordFields::current(m_registrations);
+    change.fields = data::RecordFields::differences(before, change.registration);
+    // A registration that already had the values is not changed, and gets no row.
+    if (!change.fields.empty()) changes.push_back(std::move(change));
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "FieldValue.h"
 
+#include "data/ChangeFeed.h"
 #include "dbf/Result.h"
 
 #include <cstdint>
@@ -49,7 +50,8 @@ public:
                 const std::function<void(int64_t done, int64_t total)>& report = {});
 
 private:
-    dbf::Result change(const FieldValues& values);
+    // Writes values into the current registration; changes gets what the feed is to be told.
+    dbf::Result change(const FieldValues& values, data::BookChanges& changes);
 
     data::DataModule& m_data;
     dbf::Table& m_registrations;

@@ -4,6 +4,7 @@
 #include "UnlinkedDetails.h"
 
 #include "data/DataModule.h"
+#include "data/RecordFields.h"
 #include "dbf/Table.h"
 #include "registration/RegistrationNumbering.h"
 #include "registration/SavedFilter.h"
@@ -32,7 +33,7 @@ Preregistration::Outcome Preregistration::run(const Request& request,
         saved.restore();
         return outcome;
     }
-    BatchedRun batches({&m_books, &m_registrations}, BatchSize);
+    BatchedRun batches({&m_books, &m_registrations}, BatchSize, &m_data.changes());
     if (outcome.failure) outcome.failure = batches.begin();
     Progress progress;
     bool stopped = !outcome.failure;
@@ -48,7 +49,12 @@ Preregistration::Outcome Preregistration::run(const Request& request,
             break;
         }
         outcome.failure = writePiece(request, number->number, number->prefix, number->main, number->suffix);
-        if (outcome.failure) outcome.failure = batches.unitDone();
+        if (outcome.failure) {
+            data::BookChange piece{request.bookId.trimmed(), data::ChangeKind::BulkRegistered,
+                                   number->number};
+            piece.registration = data::RecordFields::current(m_registrations);
+            outcome.failure = batches.unitDone({std::move(piece)});
+        }
         if (!outcome.failure) {
             stopped = true;
             break;

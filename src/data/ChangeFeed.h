@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace dbf {
@@ -48,6 +50,11 @@ struct BookChange
     QString number;                  // the registration number; empty for a change of a whole book or table
     std::vector<FieldChange> fields; // Modified / GroupModified: only the fields that differ
     QString details;
+    // A change of one registration's fields (Stored, Modified, Storno, discard marks, bulk runs):
+    // every field of the registration after the change, as the registrations table gives them
+    // (RecordFields::current), so the history can later tell a change made outside the program.
+    // Empty for changes of details, files, whole books and tables.
+    std::vector<std::pair<std::string, std::string>> registration;
 };
 
 using BookChanges = std::vector<BookChange>;

@@ -246,6 +246,7 @@ dbf::Result DataModule::openBook(const QString& identifier)
         if (r) r = table(name).setMaster(&table("tbl_Ikt"), "ISZ");
     }
     if (!r) dbf::ignoreResult(closeBook(), "clean-up after the failure being returned");
+    if (r) m_openBook = identifier.trimmed();
     return r;
 }
 
@@ -268,6 +269,7 @@ dbf::Result DataModule::closeBook()
         if (t.isOpen()) keepFirst(first, t.close());
         keepFirst(first, t.setFileName({}));
     }
+    m_openBook.clear();
     return first;
 }
 

@@ -104,6 +104,9 @@ public:
     dbf::Result closeBook();
     // A book counts as chosen while all four book tables are open.
     bool bookTablesOpen() const;
+    // The identifier of the book openBook() opened (trimmed); empty while none is open. The owners
+    // of a change name the book to the change feed with it.
+    const QString& openBookIdentifier() const { return m_openBook; }
 
     // This program's scratch folder relative to the program directory; empty before start().
     std::string scratchFolder() const;
@@ -124,6 +127,7 @@ private:
     bool m_rulesInstalled = false;
     std::string m_startFailure;
     std::string m_bookFailure;
+    QString m_openBook;
     std::vector<Unavailable> m_unavailable;
     RepairOffer m_repairOffer;
 };

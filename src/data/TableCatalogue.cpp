@@ -2,6 +2,7 @@
 
 #include "BookLayout.h"
 #include "FieldDefs.h"
+#include "HistoryLayout.h"
 
 #include <algorithm>
 #include <utility>
@@ -88,10 +89,11 @@ std::vector<TableEntry> build()
                           text("SZOV", 50), memo("LEIR"), logical("OK")},
                          {{"DATTIME", {"DAT", "TIME"}}, {"ISZ", {"ISZ"}}, {"SZOV", {"SZOV"}}}}));
     // DAT holds the date text, a blank and the time with seconds.
-    e.push_back(program("tbl_M_naplo", "M_naplo.dbf",
-                        {{text("DAT", 19), text("MUC", 30), text("CFALL", PathWidth),
-                          integer("MERET", SizeWidth), logical("VEDELEM"), text("EREDM", 100)},
-                         tagsOn({"DAT"})}));
+    e.push_back(
+        program("tbl_M_naplo", "M_naplo.dbf",
+                {{text("DAT", 19), text("MUC", 30), text("CFALL", PathWidth), integer("MERET", SizeWidth),
+                  logical("VEDELEM"), text("EREDM", 100), text(HistoryLayout::BackupHead, 64)},
+                 tagsOn({"DAT"})}));
     // IKTK holds the status-bar text "Iktató könyv: <identifier>.".
     e.push_back(program("tbl_S_Naplo", "S_naplo.DBF",
                         {{text("SDAT", DateWidth), text("IKTK", 40), text("FELT", 254), integer("DB"),
@@ -103,6 +105,8 @@ std::vector<TableEntry> build()
         program("tbl_Email", "Email.dbf",
                 {{text("KULCS", 64), text("MSGID", PathWidth), text("KONYV", 15), text("ISZ", IszWidth)},
                  tagsOn({"KULCS"})}));
+    // The change history of every book, appended to in the transaction of each change.
+    e.push_back(program("tbl_Elozmeny", "Elozmeny.dbf", HistoryLayout::history()));
     e.push_back(
         program("tbl_Stat_tmp", "Stat_tmp.DBF", {{text("SZOV", 60), integer("TAR")}, tagsOn({"SZOV"})}));
     e.push_back(scratch("tbl_Ikt_Tet_tmp", "Ikt_tet_tmp.dbf", {BookLayout::itemLineFields(), {}}));

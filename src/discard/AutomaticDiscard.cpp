@@ -119,7 +119,7 @@ dbf::Result AutomaticDiscard::run(const QString& code, int64_t days, Reference r
         m_counters.marked = stored;
         if (report) report(m_counters);
     };
-    return BookMarkRun(m_registrations, m_log, m_fs, m_batchSize).run(row, steps);
+    return BookMarkRun(m_registrations, m_log, m_fs, m_batchSize, m_feed, bookIdentifier).run(row, steps);
 }
 
 } // namespace discard

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ChangeFeed.h"
 #include "dbf/Result.h"
 
 #include <QDate>
@@ -71,11 +72,15 @@ public:
     // The log's FELT text of a run.
     static QString condition(const QString& code, Reference reference);
 
+    // Where each mark is told as a change of the book (nullptr: nowhere).
+    void setFeed(const data::ChangeFeed* feed) { m_feed = feed; }
+
 private:
     dbf::Table& m_registrations;
     dbf::Table& m_retention;
     dbf::Table& m_log;
     dbf::FileSystem* m_fs;
+    const data::ChangeFeed* m_feed = nullptr;
     int64_t m_batchSize;
     Counters m_counters;
 };

@@ -20,6 +20,7 @@ AutomaticDiscardDialog::AutomaticDiscardDialog(data::DataModule& data, std::func
     : BookRunDialog(data, std::move(currentBook), "Label3", "Label5", parent),
       m_run(data.table("tbl_Ikt"), data.table("tbl_T_Mido"), data.table("tbl_S_Naplo"), data.fileSystem())
 {
+    m_run.setFeed(&data.changes());
     setObjectName(QStringLiteral("TForm108"));
     setWindowTitle(tr("Iktatott dokumentumok selejtezése /Automata/:"));
 

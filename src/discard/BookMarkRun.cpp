@@ -10,8 +10,10 @@
 
 namespace discard {
 
-BookMarkRun::BookMarkRun(dbf::Table& registrations, dbf::Table& log, dbf::FileSystem* fs, int64_t batchSize)
-    : m_registrations(registrations), m_log(log), m_fs(fs), m_batchSize(batchSize)
+BookMarkRun::BookMarkRun(dbf::Table& registrations, dbf::Table& log, dbf::FileSystem* fs, int64_t batchSize,
+                         const data::ChangeFeed* feed, QString book)
+    : m_registrations(registrations), m_log(log), m_fs(fs), m_batchSize(batchSize), m_feed(feed),
+      m_book(std::move(book))
 {
 }
 
@@ -27,6 +29,7 @@ dbf::Result BookMarkRun::run(DiscardLogRow& row, const Steps& steps)
     std::optional<MarkWriter> writer;
     writer.emplace(cursor.table(), m_log, row, m_batchSize,
                    [&cursor](dbf::RecNo record) { return cursor.reach(record); });
+    writer->tellFeed(m_feed, m_book);
     for (const dbf::RecNo record : visibleRecords(m_registrations)) {
         if (!result) break;
         result = steps.visit(record, *writer);

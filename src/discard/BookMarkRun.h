@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ChangeFeed.h"
 #include "dbf/Result.h"
 #include "dbf/Table.h"
 
@@ -30,7 +31,9 @@ public:
 
     // registrations: the book's tbl_Ikt; log: tbl_S_Naplo; fs: the file system the tables use
     // (nullptr = the real one); batchSize: marks per transaction.
-    BookMarkRun(dbf::Table& registrations, dbf::Table& log, dbf::FileSystem* fs, int64_t batchSize);
+    // feed: where each mark is told as a change of book (nullptr: nowhere).
+    BookMarkRun(dbf::Table& registrations, dbf::Table& log, dbf::FileSystem* fs, int64_t batchSize,
+                const data::ChangeFeed* feed = nullptr, QString book = {});
 
     // The marks stored before a failure stay, each with the log row counting it; the failure is
     // returned.
@@ -41,6 +44,8 @@ private:
     dbf::Table& m_log;
     dbf::FileSystem* m_fs;
     int64_t m_batchSize;
+    const data::ChangeFeed* m_feed;
+    QString m_book;
 };
 
 } // namespace discard

@@ -19,6 +19,7 @@ DiscardDialogs::DiscardDialogs(data::DataModule& data, std::function<QString()> 
 {
     m_individualRun = std::make_unique<IndividualDiscard>(data.table("tbl_Ikt"), data.table("tbl_HInaplo"),
                                                           data.table("tbl_S_Naplo"), currentBook);
+    m_individualRun->setFeed(&data.changes());
     m_automatic = new AutomaticDiscardDialog(
         data, currentBook, [openTarget] { openTarget(QStringLiteral("TForm12")); }, parent);
     m_individual = new retrieval::MarkingDialog(

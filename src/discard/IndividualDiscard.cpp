@@ -36,6 +36,7 @@ void IndividualDiscard::opened()
                                             QString(32, QLatin1Char('-')), ui::services().today());
     // One mark per transaction: each "Selejtez" is stored with the log row at once.
     m_writer = std::make_unique<MarkWriter>(m_registrations, m_log, *m_row, 1);
+    m_writer->tellFeed(m_feed, m_currentBook ? m_currentBook() : QString());
 }
 
 void IndividualDiscard::closing()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ChangeFeed.h"
 #include "retrieval/DiaryDoneOffer.h"
 #include "retrieval/RegistrationAction.h"
 
@@ -39,6 +40,9 @@ public:
                       std::function<QString()> currentBook);
     ~IndividualDiscard() override;
 
+    // Where each discard is told as a change of the book (nullptr: nowhere).
+    void setFeed(const data::ChangeFeed* feed) { m_feed = feed; }
+
     Outcome discardCurrent();
     // Registrations discarded since the dialog was opened.
     int64_t count() const;
@@ -54,6 +58,7 @@ private:
     retrieval::DiaryDoneOffer m_diaryDone;
     std::unique_ptr<DiscardLogRow> m_row;
     std::unique_ptr<MarkWriter> m_writer;
+    const data::ChangeFeed* m_feed = nullptr;
 };
 
 } // namespace discard

@@ -2,6 +2,7 @@
 
 #include "DiscardLogRow.h"
 
+#include "data/RecordFields.h"
 #include "dbf/Transaction.h"
 
 #include <algorithm>
@@ -30,17 +31,34 @@ dbf::Result MarkWriter::begin()
     return result;
 }
 
+void MarkWriter::tellFeed(const data::ChangeFeed* feed, const QString& book)
+{
+    m_feed = feed;
+    m_book = book.trimmed();
+}
+
 dbf::Result MarkWriter::set(dbf::RecNo record, std::optional<bool> mark)
 {
     dbf::Result result;
     if (!m_transaction) result = begin();
     if (result) result = m_reach ? m_reach(record) : m_registrations.gotoRecord(record);
+    data::RecordFields::Values before;
+    if (result && m_feed) before = data::RecordFields::stored(m_registrations);
     if (result) result = m_registrations.edit();
     if (result) result = m_registrations.setLogical("SVE", mark);
     if (result) result = m_registrations.post();
     if (!result) {
         abandon();
         return result;
+    }
+    if (m_feed) {
+        data::BookChange change{m_book,
+                                mark.value_or(false) ? data::ChangeKind::DiscardMarked
+                                                     : data::ChangeKind::DiscardUnmarked,
+                                QString::fromStdString(m_registrations.text("ISZ"))};
+        change.registration = data::RecordFields::current(m_registrations);
+        change.fields = data::RecordFields::differences(before, change.registration);
+        m_changes.push_back(std::move(change));
     }
     ++m_pending;
     return m_pending >= m_batchSize ? commit() : result;
@@ -54,6 +72,7 @@ dbf::Result MarkWriter::finish()
 dbf::Result MarkWriter::commit()
 {
     dbf::Result result = m_row.write(m_stored + m_pending);
+    if (result && m_feed) result = m_feed->record(m_transaction.get(), m_changes);
     if (result) result = m_transaction->commit();
     if (!result) {
         abandon();
@@ -63,6 +82,8 @@ dbf::Result MarkWriter::commit()
     m_row.committed();
     m_stored += m_pending;
     m_pending = 0;
+    if (m_feed) m_feed->announce(m_changes);
+    m_changes.clear();
     return result;
 }
 
@@ -82,6 +103,7 @@ void MarkWriter::abandon()
     m_transaction.reset();
     m_row.rolledBack();
     m_pending = 0;
+    m_changes.clear();
 }
 
 } // namespace discard

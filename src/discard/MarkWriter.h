@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/ChangeFeed.h"
 #include "dbf/Result.h"
 #include "dbf/Table.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +37,10 @@ public:
     MarkWriter(const MarkWriter&) = delete;
     MarkWriter& operator=(const MarkWriter&) = delete;
 
+    // Each mark is told to feed as a change of the registration in book: recorded into its batch's
+    // transaction and announced after the commit. Without a feed nothing is told.
+    void tellFeed(const data::ChangeFeed* feed, const QString& book);
+
     // Gives the registration its new mark (true, or unset). On failure the unfinished batch is
     // dropped: its marks and the log row's count are back as they were.
     dbf::Result set(dbf::RecNo record, std::optional<bool> mark);
@@ -56,6 +63,9 @@ private:
     int64_t m_batchSize;
     std::function<dbf::Result(dbf::RecNo)> m_reach;
     std::unique_ptr<dbf::Transaction> m_transaction;
+    const data::ChangeFeed* m_feed = nullptr;
+    QString m_book;
+    data::BookChanges m_changes; // of the open batch
     int64_t m_stored = 0;
     int64_t m_pending = 0;
 };

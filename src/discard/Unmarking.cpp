@@ -41,7 +41,7 @@ dbf::Result Unmarking::run(const QString& bookIdentifier, const QDate& today,
         m_progress.unmarked = stored;
         if (report) report(m_progress);
     };
-    return BookMarkRun(m_registrations, m_log, m_fs, BatchSize).run(row, steps);
+    return BookMarkRun(m_registrations, m_log, m_fs, BatchSize, m_feed, bookIdentifier).run(row, steps);
 }
 
 } // namespace discard

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ChangeFeed.h"
 #include "dbf/Result.h"
 
 #include <QDate>
@@ -42,10 +43,14 @@ public:
 
     static constexpr int64_t BatchSize = 4000;
 
+    // Where each mark is told as a change of the book (nullptr: nowhere).
+    void setFeed(const data::ChangeFeed* feed) { m_feed = feed; }
+
 private:
     dbf::Table& m_registrations;
     dbf::Table& m_log;
     dbf::FileSystem* m_fs;
+    const data::ChangeFeed* m_feed = nullptr;
     Progress m_progress;
 };
 

@@ -13,6 +13,7 @@ UnmarkingDialog::UnmarkingDialog(data::DataModule& data, std::function<QString()
     : BookRunDialog(data, std::move(currentBook), "Label2", "Label4", parent),
       m_run(data.table("tbl_Ikt"), data.table("tbl_S_Naplo"), data.fileSystem())
 {
+    m_run.setFeed(&data.changes());
     setObjectName(QStringLiteral("TForm87"));
     setWindowTitle(tr("Selejtezett iktatási tételekről a jelölés visszavonása:"));
     assemble({tr("Selejtezett iktatások száma:"), {{tr("Jelölés visszavonva:"), "Label6"}}, "Label8"});

@@ -5,6 +5,7 @@
 #include "ScratchTables.h"
 
 #include "data/DataModule.h"
+#include "data/RecordFields.h"
 #include "dbf/Transaction.h"
 #include "ui/EngineError.h"
 #include "ui/services/Services.h"
@@ -72,9 +73,15 @@ bool RegistrationStore::store(const QString& bookId, const GeneratedNumber& numb
             if (result) result = transaction.add(*table);
         // Every step tells its own failure; the transaction's failures are told here.
         bool written = false;
-        if (result) written = write(bookId, number, fill, diary, companion);
-        if (written) result = transaction.commit();
-        if (written && result) return true;
+        data::BookChanges changes;
+        if (result) written = write(bookId, number, fill, diary, companion, changes);
+        // The history's row is part of the same commit: a store without it cannot happen.
+        if (written) result = m_data.changes().record(&transaction, changes);
+        if (written && result) result = transaction.commit();
+        if (written && result) {
+            m_data.changes().announce(changes);
+            return true;
+        }
 
         // A row that was being written when a step failed is dropped with everything else: every
         // member is back as it was, in the files and in memory.
@@ -89,7 +96,7 @@ bool RegistrationStore::store(const QString& bookId, const GeneratedNumber& numb
 
 bool RegistrationStore::write(const QString& bookId, const GeneratedNumber& number, const Fill& fill,
                               const std::optional<DiaryEntry>& diary,
-                              const std::optional<Companion>& companion)
+                              const std::optional<Companion>& companion, data::BookChanges& changes)
 {
     if (!m_numbering.reserve(bookId, number)) return false;
     dbf::Result result;
@@ -100,6 +107,9 @@ bool RegistrationStore::write(const QString& bookId, const GeneratedNumber& numb
         ui::showEngineError(result, tr("Hiba történt:"));
         return false;
     }
+    data::BookChange stored{bookId.trimmed(), data::ChangeKind::Stored, number.number};
+    stored.registration = data::RecordFields::current(m_registrations);
+    changes.push_back(std::move(stored));
     return m_scratch.transfer(number.number);
 }
 

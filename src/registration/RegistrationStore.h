@@ -2,6 +2,7 @@
 
 #include "GeneratedNumber.h"
 
+#include "data/ChangeFeed.h"
 #include "dbf/Result.h"
 #include "dbf/Table.h"
 
@@ -65,8 +66,10 @@ private:
     // False (after a message) when the number is already in the book or the book cannot be searched.
     bool numberFree(const QString& number);
     // Writes and posts the rows; the caller's transaction decides whether they stay.
+    // changes: what the feed is to be told.
     bool write(const QString& bookId, const GeneratedNumber& number, const Fill& fill,
-               const std::optional<DiaryEntry>& diary, const std::optional<Companion>& companion);
+               const std::optional<DiaryEntry>& diary, const std::optional<Companion>& companion,
+               data::BookChanges& changes);
     dbf::Result writeDiary(const DiaryEntry& diary, const QString& number);
     dbf::Result writeRegistration(const GeneratedNumber& number, const Fill& fill);
 

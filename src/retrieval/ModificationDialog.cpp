@@ -3,6 +3,7 @@
 #include "StoredRegistrationView.h"
 
 #include "data/DataModule.h"
+#include "data/RegistrationEdit.h"
 #include "data/RuleHost.h"
 #include "dbf/Table.h"
 #include "registration/RegistrationPanel.h"
@@ -176,7 +177,8 @@ bool ModificationDialog::modify()
             return false;
         }
     }
-    if (const dbf::Result result = registrations.post(); !result) {
+    if (const dbf::Result result = data::RegistrationEdit::post(m_data, data::ChangeKind::Modified);
+        !result) {
         // The edits stay open so that nothing typed is lost. A refusal by the record view (text the
         // tables cannot hold) has named the field already.
         if (result.code() != dbf::ErrorCode::Aborted) ui::showEngineError(result, tr("Hiba történt:"));

@@ -5,12 +5,14 @@
 #include "data/DataModule.h"
 #include "data/RuleHost.h"
 #include "dbf/Table.h"
+#include "history/HistoryPage.h"
 #include "ui/CommandRow.h"
 #include "ui/RecordNavigator.h"
 #include "ui/services/Services.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,6 +30,13 @@ RegistrationOverviewDialog::RegistrationOverviewDialog(data::DataModule& data,
         data, registration::DetailPages::Access::ReadOnly,
         {L("Iktatókönyvben tárolt bejegyzések száma"), L("Sztornózva"), L("Selejtezve")}, this);
     m_view->details().enableFileOpening();
+    m_history = new history::HistoryPage(data.programDir(), this);
+    m_view->pages()->addTab(m_history, tr("Előzmények"));
+    connect(m_view->pages(), &QTabWidget::currentChanged, this, [this] { showHistory(); });
+    m_scrollHook = m_data.table("tbl_Ikt").addHook(dbf::TableEvent::AfterScroll, [this](dbf::Table&) {
+        showHistory();
+        return true;
+    });
 
     // The one-registration report comes from the printed reports (setReportOpener); until one is
     // given the button stays visible and inactive.
@@ -56,7 +65,18 @@ RegistrationOverviewDialog::RegistrationOverviewDialog(data::DataModule& data,
 
 RegistrationOverviewDialog::~RegistrationOverviewDialog()
 {
+    m_data.table("tbl_Ikt").removeHook(m_scrollHook);
     m_data.ruleHost().unregisterDialog(objectName());
+}
+
+void RegistrationOverviewDialog::showHistory()
+{
+    // Read only for the page on show: the history of a large book is not read at every move.
+    if (!isVisible() || m_view->pages()->currentWidget() != m_history) return;
+    const dbf::Table& registrations = m_data.table("tbl_Ikt");
+    m_history->showRegistration(m_data.openBookIdentifier(),
+                                registrations.isEmpty() ? QString()
+                                                        : QString::fromStdString(registrations.text("ISZ")));
 }
 
 void RegistrationOverviewDialog::setNavigationEnabled(bool enabled)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbf/Table.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -8,6 +10,10 @@ class QToolButton;
 
 namespace data {
 class DataModule;
+}
+
+namespace history {
+class HistoryPage;
 }
 
 namespace retrieval {
@@ -28,6 +34,8 @@ public:
 
     StoredRegistrationView& view() const { return *m_view; }
     QToolButton* printButton() const { return m_print; }
+    // "Előzmények": the current registration's change history.
+    history::HistoryPage& historyPage() const { return *m_history; }
 
     // Opened from a file search the overview stays on the registration of the chosen file.
     void setNavigationEnabled(bool enabled);
@@ -44,7 +52,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Shows the current registration's history while its page is the one shown.
+    void showHistory();
+
     data::DataModule& m_data;
+    history::HistoryPage* m_history;
+    dbf::HookId m_scrollHook = 0;
     StoredRegistrationView* m_view;
     QToolButton* m_print;
     std::function<void()> m_openReport;

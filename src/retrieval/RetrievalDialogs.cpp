@@ -30,7 +30,7 @@ RetrievalDialogs::RetrievalDialogs(data::DataModule& data, QWidget* parent) : QO
         data, [this] { openRegistrationFilter(); }, parent);
     for (const SearchKind* kind : SearchKind::all())
         m_searches.push_back(new SearchDialog(data, *kind, *m_overview, parent));
-    m_stornoRun = std::make_unique<Storno>(data.table("tbl_Ikt"), data.table("tbl_HInaplo"));
+    m_stornoRun = std::make_unique<Storno>(data);
     m_storno = new MarkingDialog(
         data, MarkingKind::storno(), *m_stornoRun, [this] { openRegistrationFilter(); }, parent);
     m_modification = new ModificationDialog(

@@ -1,5 +1,7 @@
 #include "Storno.h"
 
+#include "data/DataModule.h"
+#include "data/RegistrationEdit.h"
 #include "dbf/Table.h"
 #include "ui/EngineError.h"
 #include "ui/services/Services.h"
@@ -17,8 +19,8 @@ QString tr(const char* text)
 
 } // namespace
 
-Storno::Storno(dbf::Table& registrations, dbf::Table& diary)
-    : m_registrations(registrations), m_diaryDone(diary)
+Storno::Storno(data::DataModule& data)
+    : m_data(data), m_registrations(data.table("tbl_Ikt")), m_diaryDone(data.table("tbl_HInaplo"))
 {
 }
 
@@ -44,7 +46,8 @@ Storno::Outcome Storno::cancelCurrent()
 
     dbf::Result result = m_registrations.edit();
     if (result) result = m_registrations.setLogical("STORNO", true);
-    if (result) result = m_registrations.post();
+    // The cancellation and its history row are stored together.
+    if (result) result = data::RegistrationEdit::post(m_data, data::ChangeKind::Storno);
     if (!result) {
         dbf::ignoreResult(m_registrations.cancel(),
                           "the failure is reported next; cancelling only drops the unsaved buffer");

@@ -3,6 +3,9 @@
 #include "DiaryDoneOffer.h"
 #include "RegistrationAction.h"
 
+namespace data {
+class DataModule;
+}
 namespace dbf {
 class Table;
 }
@@ -25,12 +28,13 @@ public:
         Failed // the table refused the change; the user was told
     };
 
-    Storno(dbf::Table& registrations, dbf::Table& diary);
+    explicit Storno(data::DataModule& data);
 
     Outcome cancelCurrent();
     void actOnCurrent() override { cancelCurrent(); }
 
 private:
+    data::DataModule& m_data;
     dbf::Table& m_registrations;
     DiaryDoneOffer m_diaryDone;
 };

@@ -10,6 +10,7 @@
 #include "ui/Percent.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <numeric>
@@ -256,6 +257,8 @@ QStringList TableMaintenance::purge(const std::vector<bool>& selected, const Lis
         onWindow(listener, [&] {
             const dbf::Table& table = m_data.table(entry.object);
             if (table.isOpen()) after = table.physicalCount();
+            // The history and the index hear of the purge on the thread that owns the tables.
+            if (packed) recordPurge(table, before - after, caption, listener);
         });
         call(listener, listener.result, int(row), before - after);
     }
@@ -266,6 +269,24 @@ QStringList TableMaintenance::purge(const std::vector<bool>& selected, const Lis
     if (!stopped(listener))
         call(listener, listener.message, tr("Eljárás:"), tr("Törlés véglegesítés megtörtént !"));
     return busy;
+}
+
+void TableMaintenance::recordPurge(const dbf::Table& table, int64_t removed, const QString& caption,
+                                   const Listener& listener)
+{
+    // A pack rewrites the whole file and cannot join a transaction: its row follows on its own.
+    const QString file = QFileInfo(QString::fromStdString(table.fileName())).fileName();
+    const bool bookTable = file.startsWith(m_data.openBookIdentifier() + u'_', Qt::CaseInsensitive) &&
+                           !m_data.openBookIdentifier().isEmpty();
+    data::BookChange change{
+        bookTable ? m_data.openBookIdentifier() : QString(), data::ChangeKind::Purged, {}};
+    change.details = file + QStringLiteral(": ") + QString::number(removed);
+    const data::BookChanges changes{change};
+    if (const dbf::Result r = m_data.changes().record(nullptr, changes); !r) {
+        if (listener.message) listener.message(caption, errorText(r));
+        return;
+    }
+    m_data.changes().announce(changes);
 }
 
 bool TableMaintenance::reindexOne(const MaintainedTable& entry, const Listener& listener)

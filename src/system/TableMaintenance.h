@@ -11,6 +11,9 @@
 namespace data {
 class DataModule;
 }
+namespace dbf {
+class Table;
+}
 
 namespace sys {
 
@@ -70,6 +73,9 @@ private:
     std::vector<int64_t> restoreCounts(const std::vector<bool>& selected) const;
     // Brings back the deleted records of one table through a cursor of its own; the count restored.
     int64_t restoreOne(const MaintainedTable& entry, int64_t total, int& percent, const Listener& listener);
+    // Tells the change feed that table was purged of removed deleted rows.
+    void recordPurge(const dbf::Table& table, int64_t removed, const QString& caption,
+                     const Listener& listener);
 
     data::DataModule& m_data;
     std::atomic<int64_t> m_done = 0;

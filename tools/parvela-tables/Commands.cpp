@@ -136,6 +136,8 @@ void usage(std::ostream& out)
            "                                      left out (only in builds with the program)\n"
            "  read-mail FILE.eml [--dir DIR]      the fields and files a registration takes from the\n"
            "                                      message, matched against DIR's partners (default .)\n"
+           "  verify-history DIR                  walks the change history's chain and compares the\n"
+           "                                      books with it; exit 1 when anything does not hold\n"
            "Exit status: 0 success, 1 check found problems, 2 failure.\n";
 }
 
@@ -343,6 +345,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (name == "generate") return generate(rest, out, err);
     if (name == "restore") return restore(rest, out, err);
     if (name == "read-mail") return readMail(rest, out, err);
+    if (name == "verify-history") return verifyHistory(rest, out, err);
     err << "parvela-tables: unknown command \"" << name << "\"\n";
     usage(err);
     return Failure;

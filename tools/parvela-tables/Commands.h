@@ -23,6 +23,8 @@ int reindex(const std::vector<std::string>& words, std::ostream& out, std::ostre
 int generate(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 // restore ARCHIVE DIR [--password-file FILE] | restore --finish DIR (RestoreCommand.cpp)
 int restore(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+// verify-history DIR (VerifyHistoryCommand.cpp)
+int verifyHistory(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 
 // read-mail FILE.eml [--dir DIR]: the fields a registration would take from the message and the
 // files it would store (MailCommand.cpp); 1 when the program would refuse it.

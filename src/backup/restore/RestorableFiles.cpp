@@ -44,6 +44,8 @@ const Part AfterBook[] = {
     // Which messages were registered: restored with the books, so a restored registration's message
     // is refused again and one the restore took back can be registered anew.
     {"Email.dbf", {"Email.mdx", nullptr}},
+    // The change history (no tags, so no .mdx).
+    {"Elozmeny.dbf", {"Elozmeny.dbt", nullptr}},
 };
 
 // A book's four tables: the ending after the book identifier and whether it has a memo file.
