@@ -8,6 +8,7 @@ packages=(
   python3 python3-dbfread python3-dbf sqlite3 poppler-utils xvfb xauth rst2pdf
   libsane-dev libsane1 sane-utils libleptonica-dev libjpeg62-turbo-dev libqpdf-dev qpdf imagemagick
   libzip-dev p7zip-full libdbd-xbase-perl
+  libxapian-dev libpoppler-cpp-dev
 )
 missing=()
 for p in "${packages[@]}"; do

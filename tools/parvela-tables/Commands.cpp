@@ -125,6 +125,9 @@ void usage(std::ostream& out)
            "  restore ARCHIVE DIR [--password-file FILE]\n"
            "                                      puts a backup archive's files into DIR, all or nothing\n"
            "  restore --finish DIR                undoes a restore of DIR that was cut short\n"
+           "  search DIR QUERY [--book NAME]... [--limit N]\n"
+           "                                      full-text search of the books of DIR (the index is\n"
+           "                                      built first when missing or stale); hits as CSV\n"
            "Exit status: 0 success, 1 check found problems, 2 failure.\n";
 }
 
@@ -327,6 +330,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (name == "reindex") return reindex(rest, out, err);
     if (name == "generate") return generate(rest, out, err);
     if (name == "restore") return restore(rest, out, err);
+    if (name == "search") return search(rest, out, err);
     err << "parvela-tables: unknown command \"" << name << "\"\n";
     usage(err);
     return Failure;
