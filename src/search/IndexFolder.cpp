@@ -1,5 +1,7 @@
 #include "IndexFolder.h"
 
+#include <xapian.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -57,24 +59,23 @@ std::string IndexFolder::currentPath(const std::string& book) const
     return fs::is_directory(path, ec) ? path.string() : std::string();
 }
 
-std::optional<Xapian::Database> IndexFolder::open(const std::string& book) const
+bool IndexFolder::open(const std::string& book, Xapian::Database& db) const
 {
     const std::string path = currentPath(book);
-    if (path.empty()) return std::nullopt;
+    if (path.empty()) return false;
     try {
-        Xapian::Database db(path);
-        if (db.get_metadata(CompleteKey) != "1") return std::nullopt;
-        return db;
+        db = Xapian::Database(path);
+        return db.get_metadata(CompleteKey) == "1";
     } catch (const Xapian::Error&) {
-        return std::nullopt;
+        return false;
     }
 }
 
 std::string IndexFolder::stamp(const std::string& book) const
 {
-    const auto db = open(book);
+    Xapian::Database db;
     try {
-        return db ? db->get_metadata(StampKey) : std::string();
+        return open(book, db) ? db.get_metadata(StampKey) : std::string();
     } catch (const Xapian::Error&) {
         return {};
     }

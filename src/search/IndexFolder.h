@@ -1,10 +1,11 @@
 #pragma once
 
-#include <xapian.h>
-
-#include <optional>
 #include <string>
 #include <vector>
+
+namespace Xapian {
+class Database;
+}
 
 namespace search {
 
@@ -25,9 +26,10 @@ public:
 
     // The current database of the book, "" when there is none.
     std::string currentPath(const std::string& book) const;
-    // The book's current database opened for reading; nullopt when there is none or it is damaged
-    // (unreadable, or a build that never completed).
-    std::optional<Xapian::Database> open(const std::string& book) const;
+    // Opens the book's current database for reading into db; false when there is none or it is
+    // damaged (unreadable, or a build that never completed). Kept free of Xapian's header, which
+    // must not follow Qt's.
+    bool open(const std::string& book, Xapian::Database& db) const;
     // The recorded stamp of the book's current database ("" when none).
     std::string stamp(const std::string& book) const;
 

@@ -1,5 +1,6 @@
 #include "IndexKeeper.h"
 
+#include "BookIndexer.h"
 #include "BookList.h"
 
 #include "data/ChangeFeed.h"
@@ -174,8 +175,8 @@ void IndexKeeper::runTask(const Task& task)
     }
     const QString book = QString::fromStdString(task.book);
     const dbf::Result r = indexer.rebuild(
-        report, [&](int64_t done, int64_t total) { emit rebuildProgress(book, done, total); }, &m_stop);
-    emit rebuildFinished(book, bool(r), r ? QString() : QString::fromStdString(r.toString()));
+        report, [&](int64_t done, int64_t total) { Q_EMIT rebuildProgress(book, done, total); }, &m_stop);
+    Q_EMIT rebuildFinished(book, bool(r), r ? QString() : QString::fromStdString(r.toString()));
 }
 
 } // namespace search

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BookIndexer.h"
+#include "FileText.h"
 #include "IndexFolder.h"
 #include "Searcher.h"
 
@@ -26,6 +26,8 @@ using BookChanges = std::vector<BookChange>;
 } // namespace data
 
 namespace search {
+
+class BookIndexer;
 
 // Keeps the program directory's search index current. It hears every committed change of a book's
 // tables on the data layer's change feed and brings the changed registrations up to date on its
@@ -63,7 +65,7 @@ public:
 
     const IndexFolder& folder() const { return m_folder; }
 
-signals:
+Q_SIGNALS:
     // From the worker thread (connect queued): a rebuild's progress, and its end.
     void rebuildProgress(const QString& book, qint64 done, qint64 total);
     void rebuildFinished(const QString& book, bool ok, const QString& message);

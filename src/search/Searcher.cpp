@@ -4,6 +4,8 @@
 #include "QueryParser.h"
 #include "WordForms.h"
 
+#include <xapian.h>
+
 #include <chrono>
 
 namespace search {
@@ -27,8 +29,8 @@ SearchAnswer Searcher::search(const std::string& query, const std::vector<std::s
     }
     Xapian::Database all;
     for (const std::string& book : books) {
-        if (auto db = m_folder.open(book))
-            all.add_database(*db);
+        if (Xapian::Database db; m_folder.open(book, db))
+            all.add_database(db);
         else
             answer.unindexed.push_back(book);
     }

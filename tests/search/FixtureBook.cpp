@@ -6,11 +6,14 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -25,6 +28,8 @@ void openNew(dbf::Table& table, const std::string& path, const dbf::TableSchema&
     ASSERT_TRUE(table.setFileName(path));
     table.setTagDefinitions(schema.tags);
     ASSERT_TRUE(table.open(dbf::OpenMode::Exclusive));
+    // One durable step for the whole book, as the companion's generator writes one.
+    ASSERT_TRUE(table.beginBatch());
 }
 
 void setAll(dbf::Table& table, const std::map<std::string, std::string>& fields)
@@ -69,8 +74,10 @@ void writeBook(const std::string& dir, const std::string& book, const std::vecto
             ASSERT_TRUE(ball.post());
         }
     }
-    for (dbf::Table* t : {&ikt, &tet, &all, &ball})
+    for (dbf::Table* t : {&ikt, &tet, &all, &ball}) {
+        ASSERT_TRUE(t->commitBatch());
         ASSERT_TRUE(t->close());
+    }
 }
 
 void writeCatalogue(const std::string& dir, const std::vector<std::string>& books)
@@ -84,6 +91,7 @@ void writeCatalogue(const std::string& dir, const std::vector<std::string>& book
         ASSERT_TRUE(catalogue.setText("AZ", book));
         ASSERT_TRUE(catalogue.post());
     }
+    ASSERT_TRUE(catalogue.commitBatch());
     ASSERT_TRUE(catalogue.close());
 }
 
@@ -115,6 +123,18 @@ std::string pdfWithText(const std::string& text)
                          QString::fromStdString(text));
     }
     return bytes.toStdString();
+}
+
+std::string encryptedPdf(const std::string& text)
+{
+    QTemporaryDir tmp;
+    const std::string plain = tmp.path().toStdString() + "/plain.pdf";
+    const std::string locked = tmp.path().toStdString() + "/locked.pdf";
+    std::ofstream(plain, std::ios::binary) << pdfWithText(text);
+    const std::string command = "qpdf --encrypt jelszo tulajdonos 256 -- '" + plain + "' '" + locked + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(locked, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string docxWithText(const std::string& text)

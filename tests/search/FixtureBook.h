@@ -25,3 +25,5 @@ void modifyRegistration(const std::string& dir, const std::string& book, const s
 // Documents as other programs write them.
 std::string pdfWithText(const std::string& text);
 std::string docxWithText(const std::string& text);
+// Locked with a password by qpdf.
+std::string encryptedPdf(const std::string& text);
