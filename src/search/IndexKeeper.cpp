@@ -176,7 +176,10 @@ void IndexKeeper::runTask(const Task& task)
     const QString book = QString::fromStdString(task.book);
     const dbf::Result r = indexer.rebuild(
         report, [&](int64_t done, int64_t total) { Q_EMIT rebuildProgress(book, done, total); }, &m_stop);
-    Q_EMIT rebuildFinished(book, bool(r), r ? QString() : QString::fromStdString(r.toString()));
+    if (m_stop) return; // the program is closing: the rebuild was cut short on purpose
+    // A book whose tables are gone is told when it is chosen; the index just stays without it.
+    const bool told = !r && r.code() != dbf::ErrorCode::NoSuchTable;
+    Q_EMIT rebuildFinished(book, bool(r), told ? QString::fromStdString(r.toString()) : QString());
 }
 
 } // namespace search

@@ -66,7 +66,8 @@ public:
     const IndexFolder& folder() const { return m_folder; }
 
 Q_SIGNALS:
-    // From the worker thread (connect queued): a rebuild's progress, and its end.
+    // From the worker thread (connect queued): a rebuild's progress, and its end (message: why it
+    // failed, empty when there is nothing to tell the user).
     void rebuildProgress(const QString& book, qint64 done, qint64 total);
     void rebuildFinished(const QString& book, bool ok, const QString& message);
 
