@@ -17,6 +17,10 @@ class DiaryDialogs;
 class TaskCheck;
 } // namespace diary
 
+namespace search {
+class SearchFeature;
+}
+
 namespace app {
 
 class MainWindow;
@@ -54,7 +58,8 @@ private:
     ErrorHandler m_errors;
     std::unique_ptr<data::DataModule> m_data;
     std::unique_ptr<MainWindow> m_window;
-    diary::DiaryDialogs* m_diary = nullptr; // owned by the main window
+    diary::DiaryDialogs* m_diary = nullptr;    // owned by the main window
+    search::SearchFeature* m_search = nullptr; // owned by the main window
 };
 
 } // namespace app
