@@ -5,6 +5,7 @@
 #include "TableStamp.h"
 
 #include <filesystem>
+#include <future>
 #include <thread>
 
 namespace search {
@@ -58,31 +59,37 @@ dbf::Result BookIndexer::rebuild(Report& report, const Progress& progress, const
         std::vector<DocumentBuilder::Counts> counts(static_cast<size_t>(threads));
         for (int i = 0; i < threads; ++i)
             builders.push_back(std::make_unique<DocumentBuilder>(m_images));
-        std::vector<Registration> batch;
+        // Documents are built on the builders' threads while this thread reads the next batch and
+        // hands the previous one to the database, whose writing cannot be shared.
+        std::vector<Registration> batch, building;
         std::vector<Xapian::Document> docs;
-
-        const auto flush = [&] {
-            docs.assign(batch.size(), Xapian::Document());
+        std::future<void> built;
+        const auto buildAll = [&] {
+            docs.assign(building.size(), Xapian::Document());
+            const size_t share = (building.size() + builders.size() - 1) / builders.size();
             std::vector<std::thread> workers;
-            const size_t share =
-                (batch.size() + static_cast<size_t>(threads) - 1) / static_cast<size_t>(threads);
-            for (int w = 1; w < threads; ++w) {
+            for (size_t w = 0; w < builders.size(); ++w) {
                 workers.emplace_back([&, w] {
-                    for (size_t i = share * static_cast<size_t>(w);
-                         i < std::min(batch.size(), share * (w + 1)); ++i)
-                        docs[i] = builders[static_cast<size_t>(w)]->build(m_book, batch[i],
-                                                                          counts[static_cast<size_t>(w)]);
+                    for (size_t i = share * w; i < std::min(building.size(), share * (w + 1)); ++i)
+                        docs[i] = builders[w]->build(m_book, building[i], counts[w]);
                 });
             }
-            for (size_t i = 0; i < std::min(batch.size(), share); ++i)
-                docs[i] = builders[0]->build(m_book, batch[i], counts[0]);
             for (std::thread& t : workers)
                 t.join();
+        };
+        const auto store = [&] {
+            if (!built.valid()) return;
+            built.get();
             for (Xapian::Document& doc : docs)
                 db.add_document(doc);
-            report.registrations += static_cast<int64_t>(batch.size());
-            batch.clear();
+            report.registrations += static_cast<int64_t>(building.size());
             if (progress) progress(report.registrations, total);
+        };
+        const auto flush = [&] {
+            store();
+            building.swap(batch);
+            batch.clear();
+            built = std::async(std::launch::async, buildAll);
         };
 
         dbf::Result r = reader.readAll([&](Registration&& reg) {
@@ -92,6 +99,12 @@ dbf::Result BookIndexer::rebuild(Report& report, const Progress& progress, const
             return true;
         });
         if (r && !batch.empty()) flush();
+        if (built.valid()) {
+            if (r)
+                store();
+            else
+                built.wait();
+        }
         if (!r) {
             db.close();
             dropFolder();
