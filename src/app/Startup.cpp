@@ -173,7 +173,7 @@ void Startup::registerCommands()
         },
         m_window.get());
     search->registerOpeners(sink);
-    search->addToolBarField(m_window->toolBar());
+    search->addToolBarField(m_window.get());
     search->addStatusLine(m_window->statusBar());
     connect(&book, &BookState::changed, search, [search, &book] { search->checkBook(book.currentBook()); });
     m_search = search;

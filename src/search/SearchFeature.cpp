@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -53,16 +54,18 @@ void SearchFeature::registerOpeners(const OpenerSink& sink)
     });
 }
 
-void SearchFeature::addToolBarField(QToolBar* bar)
+void SearchFeature::addToolBarField(QMainWindow* window)
 {
+    QToolBar* bar = window->addToolBar(tr("Keresés mindenben"));
+    bar->setObjectName(QStringLiteral("SearchBar"));
+    bar->setMovable(false);
     m_field = new QLineEdit(bar);
     m_field->setObjectName(QStringLiteral("SearchField"));
     m_field->setPlaceholderText(tr("Keresés mindenben (Ctrl+K)"));
     m_field->setClearButtonEnabled(true);
-    m_field->setMaximumWidth(280);
-    bar->addSeparator();
+    m_field->setMinimumWidth(220);
     bar->addWidget(m_field);
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), bar->window());
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), window);
     shortcut->setContext(Qt::ApplicationShortcut);
     connect(shortcut, &QShortcut::activated, m_field, [this] {
         m_field->setFocus(Qt::ShortcutFocusReason);

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMainWindow;
 class QStatusBar;
 class QToolBar;
 class QWidget;
@@ -41,7 +42,8 @@ public:
     ~SearchFeature() override;
 
     void registerOpeners(const OpenerSink& sink);
-    void addToolBarField(QToolBar* bar);
+    // A tool bar of its own beside the main window's buttons, so their groups stay as they are.
+    void addToolBarField(QMainWindow* window);
     void addStatusLine(QStatusBar* bar);
 
     // At start: every book of the catalogue; at a book's choice: that book. Stale or missing
