@@ -7,12 +7,10 @@ packages=(
   libicu-dev libxxhash-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dbfread python3-dbf sqlite3 poppler-utils xvfb xauth rst2pdf
   libsane-dev libsane1 sane-utils libleptonica-dev libjpeg62-turbo-dev libqpdf-dev qpdf imagemagick
-  libzip-dev p7zip-full libdbd-xbase-perl
-  dpkg-dev file lintian appstream cups cups-client printer-driver-cups-pdf ghostscript
-  libzxing-dev libpoppler-cpp-dev zbar-tools
-  libtesseract-dev tesseract-ocr-hun tesseract-ocr-eng libpoppler-cpp-dev
-  libgmime-3.0-dev
   libzip-dev p7zip-full libdbd-xbase-perl libssl-dev
+  libxapian-dev libpoppler-cpp-dev libtesseract-dev tesseract-ocr-hun tesseract-ocr-eng
+  libzxing-dev zbar-tools libgmime-3.0-dev
+  dpkg-dev file lintian appstream cups cups-client printer-driver-cups-pdf ghostscript
 )
 missing=()
 for p in "${packages[@]}"; do

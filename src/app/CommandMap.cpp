@@ -129,6 +129,7 @@ std::vector<Command> buildCommands()
         2);
     add(C("Adatbázis karbantartás/Újraindexelés"), {}, "TForm45");
     add(C("Adatbázis karbantartás/Napló ellenőrzés"), {}, "HistoryCheck");
+    add(C("Adatbázis karbantartás/Keresőindex újraépítése"), {books}, "SearchIndexRebuild");
 
     // ---- Keresés -------------------------------------------------------------------------------------
     add(C("Keresés/Törzsadatok/Település"), {notEmpty("tbl_Irsz", C("Üres a település adattábla !!!"))},
@@ -152,6 +153,9 @@ std::vector<Command> buildCommands()
     add(C("Keresés/Iktatás/Állományok/Belső állományok"), {book}, "TForm64");
     add(C("Keresés/Iktató könyv/Azonosító"),
         {notEmpty("tbl_Iktkonyv", C("Üres az iktató könyv adattábla !!!"))}, "TForm54");
+
+    // Every book's registrations and documents by their words (full-text index).
+    add(C("Keresés/Keresés mindenben"), {books}, "SearchEverything");
 
     // ---- Listázás ------------------------------------------------------------------------------------
     for (const auto& l : codeLists)

@@ -27,6 +27,7 @@
 #include "retrieval/RegistrationOverviewDialog.h"
 #include "retrieval/RetrievalDialogs.h"
 #include "scan/ScanDialogs.h"
+#include "search/SearchFeature.h"
 #include "statistics/StatisticsDialogs.h"
 #include "system/SystemDialogs.h"
 #include "ui/DamagedTableOffer.h"
@@ -170,6 +171,22 @@ void Startup::registerCommands()
         retrievalDialogs.overview().exec();
         retrievalDialogs.overview().setNavigationEnabled(true);
     });
+    // Full-text search opens its hits in the same overview, choosing their book like the book dialogs.
+    auto* search = new search::SearchFeature(
+        *m_data,
+        {[&book](const QString& identifier, bool closed) { book.setCurrentBook(identifier, closed); },
+         [&book] { book.clear(); }},
+        [&retrievalDialogs] {
+            retrievalDialogs.overview().setNavigationEnabled(false);
+            retrievalDialogs.overview().exec();
+            retrievalDialogs.overview().setNavigationEnabled(true);
+        },
+        m_window.get());
+    search->registerOpeners(sink);
+    search->addToolBarField(m_window.get());
+    search->addStatusLine(m_window->statusBar());
+    connect(&book, &BookState::changed, search, [search, &book] { search->checkBook(book.currentBook()); });
+    m_search = search;
     statistics::registerCommands(*m_data, sink, m_window.get());
     discard::registerCommands(
         *m_data, [&book] { return book.currentBook(); },
@@ -195,6 +212,8 @@ void Startup::onFirstShown()
                       "the configuration tells the user itself when it cannot store a value");
     m_window->bookState().clear();
     m_diary->tasks().run(diary::Period::Today, ui::services().today());
+    // Indexes left stale by a restore or another program are rebuilt in the background.
+    m_search->checkAllBooks();
     emit ready();
 }
 

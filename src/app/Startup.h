@@ -20,6 +20,10 @@ namespace history {
 class HistoryRecorder;
 }
 
+namespace search {
+class SearchFeature;
+}
+
 namespace app {
 
 class MainWindow;
@@ -62,7 +66,8 @@ private:
     std::unique_ptr<data::DataModule> m_data;
     std::unique_ptr<history::HistoryRecorder> m_history; // goes before the tables it writes
     std::unique_ptr<MainWindow> m_window;
-    diary::DiaryDialogs* m_diary = nullptr; // owned by the main window
+    diary::DiaryDialogs* m_diary = nullptr;    // owned by the main window
+    search::SearchFeature* m_search = nullptr; // owned by the main window
     bool m_quitWhenUp = false;
 };
 

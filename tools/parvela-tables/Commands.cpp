@@ -138,6 +138,9 @@ void usage(std::ostream& out)
            "                                      message, matched against DIR's partners (default .)\n"
            "  verify-history DIR                  walks the change history's chain and compares the\n"
            "                                      books with it; exit 1 when anything does not hold\n"
+           "  search DIR QUERY [--book NAME]... [--limit N]\n"
+           "                                      full-text search of the books of DIR (the index is\n"
+           "                                      built first when missing or stale); hits as CSV\n"
            "Exit status: 0 success, 1 check found problems, 2 failure.\n";
 }
 
@@ -346,6 +349,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (name == "restore") return restore(rest, out, err);
     if (name == "read-mail") return readMail(rest, out, err);
     if (name == "verify-history") return verifyHistory(rest, out, err);
+    if (name == "search") return search(rest, out, err);
     err << "parvela-tables: unknown command \"" << name << "\"\n";
     usage(err);
     return Failure;

@@ -30,6 +30,9 @@ int verifyHistory(const std::vector<std::string>& words, std::ostream& out, std:
 // files it would store (MailCommand.cpp); 1 when the program would refuse it.
 int readMail(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 
+// search DIR QUERY [--book NAME]... [--limit N] (SearchCommand.cpp)
+int search(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+
 // Before a command opens a table of dir: a restore cut short there is undone first by a command
 // that writes, and named by one that only looks (those never write), so no command works on a
 // folder of old and new files mixed. false (told on err) when the command must not go on.
