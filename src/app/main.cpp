@@ -1,11 +1,15 @@
 #include "Application.h"
 #include "Startup.h"
 
+#include "ocr/EngineThreads.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 
 int main(int argc, char** argv)
 {
+    // Before anything is set up: recognition of scanned text must not run a spinning thread team.
+    ocr::restartWithOneEngineThread(argv);
     app::Application application(argc, argv);
     QCommandLineParser options;
     options.addHelpOption();

@@ -234,7 +234,12 @@ std::optional<std::string> FileText::fromFile(const std::string& path, bool& mis
     std::string bytes(static_cast<size_t>(size), '\0');
     in.seekg(0);
     if (!in.read(bytes.data(), size)) return std::nullopt;
-    return fromBytes(path, bytes);
+    std::optional<std::string> text = fromBytes(path, bytes);
+    // A PDF of scanned pages has no text of its own: what recognition found in it stands in.
+    if (images && extensionOf(path) == "pdf" &&
+        (!text || text->find_first_not_of(" \t\r\n\f") == std::string::npos))
+        return images(path);
+    return text;
 }
 
 } // namespace search

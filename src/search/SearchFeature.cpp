@@ -6,6 +6,7 @@
 #include "SearchDialog.h"
 
 #include "data/DataModule.h"
+#include "ocr/TextCache.h"
 #include "ui/services/Services.h"
 
 #include <QLabel>
@@ -20,12 +21,18 @@ namespace search {
 SearchFeature::SearchFeature(data::DataModule& data, books::CurrentBookHooks hooks,
                              std::function<void()> openOverview, QWidget* window)
     : QObject(window), m_data(data),
+      m_recognised(std::make_unique<ocr::TextCache>(ocr::TextCache::folderIn(data.programDir()))),
       m_keeper(std::make_unique<IndexKeeper>(data.programDir(), data.changes())),
       m_opener(std::make_unique<HitOpener>(data, std::move(hooks), std::move(openOverview))),
       m_dialog(new SearchDialog(
           *m_keeper, [this] { return books(); },
           [this](const QString& book, const QString& number) { m_opener->open(book, number); }, window))
 {
+    // Scanned images and image-only PDFs are found by the words recognised in them.
+    m_keeper->setImageTextSource([cache = m_recognised.get()](const QString& file) -> std::optional<QString> {
+        if (!ocr::TextCache::handles(file)) return std::nullopt;
+        return cache->text(file);
+    });
     connect(m_keeper.get(), &IndexKeeper::rebuildProgress, this, &SearchFeature::showProgress,
             Qt::QueuedConnection);
     connect(m_keeper.get(), &IndexKeeper::rebuildFinished, this, &SearchFeature::finished,

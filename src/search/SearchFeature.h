@@ -19,6 +19,10 @@ namespace data {
 class DataModule;
 }
 
+namespace ocr {
+class TextCache;
+}
+
 namespace search {
 
 class HitOpener;
@@ -61,6 +65,8 @@ private:
     void finished(const QString& book, bool ok, const QString& message);
 
     data::DataModule& m_data;
+    // Text recognised in scanned images, for the index; outlives the keeper whose worker asks it.
+    std::unique_ptr<ocr::TextCache> m_recognised;
     std::unique_ptr<IndexKeeper> m_keeper;
     std::unique_ptr<HitOpener> m_opener;
     SearchDialog* m_dialog;

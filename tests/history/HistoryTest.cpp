@@ -18,6 +18,7 @@
 #include "retrieval/RegistrationOverviewDialog.h"
 #include "retrieval/StoredRegistrationView.h"
 #include "retrieval/Storno.h"
+#include "search/IndexKeeper.h"
 
 #include <QDir>
 #include <QFile>
@@ -473,6 +474,29 @@ TEST_F(HistoryTest,
     for (const HistoryRow& row : historyRows(m_dir.path()))
         modified += row.kind == "CSOPMODOSITAS";
     EXPECT_GT(modified, 0u);
+}
+
+// The search index hears the owners' changes through the same feed as the history: a stored
+// registration is found at once, and a modification by its new word and no longer by its old one.
+TEST_F(HistoryTest, TheSearchIndexFollowsStoresAndModificationsThroughTheFeed)
+{
+    search::IndexKeeper keeper(m_dir.path(), m_data->changes());
+    keeper.checkBooks({QStringLiteral("ADO")});
+    keeper.waitIdle();
+    const std::string number = store("Kerítésépítési engedély kérelme");
+    keeper.waitIdle();
+    const auto hits = [&](const char* query) {
+        std::vector<std::string> numbers;
+        for (const auto& hit : keeper.search(QString::fromUtf8(query), {QStringLiteral("ADO")}).hits)
+            numbers.push_back(hit.number);
+        return numbers;
+    };
+    EXPECT_EQ(hits("kerítésépítési"), std::vector<std::string>{number});
+
+    modify(number, {{"CIM", "Járdafelújítás ügye"}});
+    keeper.waitIdle();
+    EXPECT_EQ(hits("járdafelújítás"), std::vector<std::string>{number});
+    EXPECT_TRUE(hits("kerítésépítési").empty());
 }
 
 } // namespace
