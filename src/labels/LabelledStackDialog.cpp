@@ -8,6 +8,7 @@
 
 #include "data/DataModule.h"
 #include "dbf/Table.h"
+#include "ui/CommandRow.h"
 #include "ui/WorkProgressDialog.h"
 #include "ui/services/Services.h"
 
@@ -75,8 +76,9 @@ QString pageRange(const std::vector<int>& pages)
 
 LabelledStackDialog::LabelledStackDialog(data::DataModule& data, QWidget* parent)
     : QDialog(parent), m_data(data), m_table(new QTableWidget(0, 5, this)),
-      m_addFiles(new QPushButton(tr("Állományok hozzáadása..."), this)),
-      m_file(new QPushButton(tr("Csatolás"), this)), m_close(new QPushButton(tr("Bezárás"), this))
+      m_addFiles(ui::commandButton(tr("Állományok hozzáadása..."), "addFiles", this)),
+      m_file(ui::commandButton(tr("Csatolás"), "fileDocuments", this)),
+      m_close(ui::commandButton(tr("Bezárás"), "close", this))
 {
     setObjectName(QStringLiteral("LabelledStackDialog"));
     setWindowTitle(tr("Címkék szerinti csatolás"));

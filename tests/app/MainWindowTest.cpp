@@ -17,7 +17,7 @@
 namespace {
 
 // A caption as shown, without its mnemonic marker.
-QString plain(QString text)
+QString shownCaption(QString text)
 {
     return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
 }
@@ -32,7 +32,7 @@ protected:
         for (const auto& title : path) {
             found = nullptr;
             for (QAction* action : actions)
-                if (action->menu() && plain(action->text()) == title) found = action->menu();
+                if (action->menu() && shownCaption(action->text()) == title) found = action->menu();
             if (!found) return nullptr;
             actions = found->actions();
         }
@@ -42,7 +42,7 @@ protected:
     {
         QStringList result;
         for (const QAction* action : actions)
-            result << (action->isSeparator() ? QStringLiteral("|") : plain(action->text()));
+            result << (action->isSeparator() ? QStringLiteral("|") : shownCaption(action->text()));
         return result;
     }
 };
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, MenusFollowTheCommandMap)
 {
     QStringList top;
     for (QAction* action : m_window->menuBar()->actions())
-        top << plain(action->text());
+        top << shownCaption(action->text());
     EXPECT_EQ(top, QStringList({"Adatbázis karbantartás", "Keresés", "Listázás", "Beállítások", "Statisztika",
                                 "Selejtezés", "Határidő napló", "Címtár", "Archiválás", "Információ",
                                 "Program vége"}));
@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, EveryMenuHasUniqueAltLettersAndF10ReachesTheMenuBar)
             const QChar letter = text[at + 1].toLower();
             EXPECT_FALSE(letters.contains(letter)) << (where + " › " + text).toStdString();
             letters.insert(letter);
-            if (action->menu()) check(where + " › " + plain(text), action->menu()->actions());
+            if (action->menu()) check(where + " › " + shownCaption(text), action->menu()->actions());
         }
     };
     check(QStringLiteral("menu bar"), m_window->menuBar()->actions());
@@ -244,7 +244,8 @@ TEST_F(MainWindowTest, EveryMenuHasUniqueAltLettersAndF10ReachesTheMenuBar)
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     QTest::keyClick(m_window.get(), Qt::Key_F10);
     ASSERT_NE(m_window->menuBar()->activeAction(), nullptr);
-    EXPECT_EQ(plain(m_window->menuBar()->activeAction()->text()), QStringLiteral("Adatbázis karbantartás"));
+    EXPECT_EQ(shownCaption(m_window->menuBar()->activeAction()->text()),
+              QStringLiteral("Adatbázis karbantartás"));
     m_window->menuBar()->activeAction()->menu()->close();
 }
 

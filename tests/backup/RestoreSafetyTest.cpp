@@ -114,11 +114,15 @@ protected:
 TEST_F(RestoreSafetyTest, CrashAtAnySyncLeavesTheFolderWhollyOldOrWhollyNewAfterTheNextStart)
 {
     int wholeOld = 0, wholeNew = 0;
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE(n);
-        const QString folder = outside(QStringLiteral("crash%1").arg(n));
+    // Which unsynced work a power cut loses is drawn at random: each crash point is tried with a few
+    // draws, so the few points after the restore's commit reach the new side whatever the draws.
+    constexpr int Draws = 3;
+    for (int attempt = Draws;; ++attempt) {
+        const int n = attempt / Draws;
+        SCOPED_TRACE(attempt);
+        const QString folder = outside(QStringLiteral("crash%1").arg(attempt));
         copyFiles(m_work, folder);
-        dbf::CrashFileSystem fs{uint32_t(n)};
+        dbf::CrashFileSystem fs{uint32_t(attempt)};
         fs.crashAtSync(n);
         const auto outcome =
             ArchiveRestorer(m_archive.toStdString(), &fs).restore(folder.toStdString(), {}, Kept);
@@ -137,6 +141,7 @@ TEST_F(RestoreSafetyTest, CrashAtAnySyncLeavesTheFolderWhollyOldOrWhollyNewAfter
         wholeOld += after == m_old;
         wholeNew += after == m_new;
         expectNoLeftovers(folder);
+        QDir(folder).removeRecursively();
         ASSERT_LT(n, 500);
     }
     // The crashes reached both sides of the moves.

@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     } else
 #endif
 #ifdef PARVELA_TABLES_OCR
-    if (command == "ocr") {
+        if (command == "ocr") {
         ocr::restartWithOneEngineThread(argv);
         status = OcrCommand::run({args.begin() + 1, args.end()}, std::cout, std::cerr);
     } else
